@@ -1,0 +1,43 @@
+#include "processor/PluginProcessor.h"
+
+TovraniAudioProcessor::TovraniAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, &undoManager, "PARAMETERS", createParameterLayout())
+{
+    for (size_t t = 0; t < targetIDs.size(); ++t)
+        targetParameters[t] = apvts.getParameter (targetIDs[t]);
+
+    cacheParameterPointers();
+
+    for (auto& value : sourceValues)
+        value.store (0.0f);
+
+    for (auto& sequencer : autoRandomSteps)
+        for (auto& step : sequencer)
+            step.store (0.5f);
+}
+
+TovraniAudioProcessor::~TovraniAudioProcessor() = default;
+
+bool TovraniAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void TovraniAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    publishedSampleRate.store (sampleRate);
+}
+
+void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    // The delay engine is not part of this build yet: audio passes through unchanged.
+}
+
+juce::AudioProcessorEditor* TovraniAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+#include "processor/ParameterPointers.h"
+#include "processor/ParameterTables.h"
+
+// The plugin's processor: owns the parameter tree and its undo history, the engine state,
+// the values and display rings published for the editor, and the request flags through
+// which the editor talks to the audio thread. The whole object is one allocation; only
+// buffers whose size depends on the sample rate are sized later, in prepareToPlay.
+class TovraniAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TovraniAudioProcessor();
+    ~TovraniAudioProcessor() override;
+
+    //==========================================================================
+    const juce::String getName() const override { return "Tovrani"; }
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override { return 30.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==========================================================================
+    // Parameters
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // The 31 modulation targets in ModulationTarget order.
+    static const std::array<const char*, numModulationTargets> targetIDs;
+
+    // Length in milliseconds of a SyncDivision at the published tempo.
+    double syncDivisionMilliseconds (int division) const;
+
+    static juce::String lfoID (int index, const juce::String& suffix);
+    static juce::String wanderID (int index, const juce::String& suffix);
+    static juce::String seqID (int index, const juce::String& suffix);
+    static juce::String modID (int index, const juce::String& suffix);
+
+    // Display name of a transferable source (0..9); other values are clamped into that range.
+    static juce::String sourceDisplayName (int source);
+
+    // Sets a parameter from a plain value as one host gesture. Message thread only.
+    void setParameterPlain (const juce::String& parameterID, float plainValue);
+
+    //==========================================================================
+    // The tree keeps only the address of undoManager while it is being built, so it may
+    // be declared first; the tree registers the parameters in layout order.
+    juce::AudioProcessorValueTreeState apvts;
+    juce::UndoManager undoManager { 50000, 64 };
+
+    std::array<juce::RangedAudioParameter*, numModulationTargets> targetParameters {};
+
+    MainParamPointers mainParams;
+    std::array<LfoParamPointers, numLfos> lfoParams {};
+    std::array<WanderParamPointers, numWanders> wanderParams {};
+    std::array<SeqParamPointers, numSequencers> seqParams {};
+    std::array<ModLaneParamPointers, numModLanes> modLaneParams {};
+
+    //==========================================================================
+    // Requests from the editor (and the state restore) to the audio thread.
+    std::atomic<bool> stateRestored { false };
+    std::atomic<bool> panicRequested { false };
+    std::atomic<bool> tailKilled[2] { { false }, { false } };
+    std::atomic<bool> tailClearRequested[2] { { false }, { false } };
+    std::atomic<bool> inputMuted { false };
+    std::atomic<bool> outputMuted { false };
+    std::atomic<bool> delayClearRequested { false };
+
+    //==========================================================================
+    // Values published by the engine; the editor only reads them.
+    std::atomic<float> sourceValues[numModulationSources] {};
+    std::atomic<float> autoRandomSteps[numSequencers][numSequencerSteps] {};
+    std::atomic<double> publishedBpm { 120.0 };
+    std::atomic<double> publishedSampleRate { 44100.0 };
+    std::atomic<double> publishedDelayMs[2] { { 500.0 }, { 500.0 } };
+
+    static constexpr int outputRingSize = 8192;
+    static constexpr int peakHistorySize = 262144;
+    static constexpr int coarsePeakHistorySize = 32768;
+
+    std::atomic<float> outputRing[2][outputRingSize] {};
+    std::atomic<int> outputRingWriteIndex { 0 };
+    std::atomic<float> peakHistory[2][peakHistorySize] {};
+    std::atomic<int> peakHistoryWriteIndex { 0 };
+    std::atomic<float> coarsePeakHistory[2][coarsePeakHistorySize] {};
+    std::atomic<int> coarsePeakHistoryWriteIndex { 0 };
+    std::atomic<double> peakHistoryRate { 240.0 };
+
+    //==========================================================================
+    // Random generators, seeded once from their four-character codes and never reseeded,
+    // so every run repeats the same sequences. randomiseRandom is drawn on the message
+    // thread only; the others on the audio thread only.
+    static constexpr juce::int64 seedFromCode (const char (&code)[5]) noexcept
+    {
+        return (juce::int64) (((juce::uint32) (unsigned char) code[0] << 24)
+                              | ((juce::uint32) (unsigned char) code[1] << 16)
+                              | ((juce::uint32) (unsigned char) code[2] << 8)
+                              | (juce::uint32) (unsigned char) code[3]);
+    }
+
+    juce::Random sequencerRandom { seedFromCode ("TSEQ") };
+    juce::Random bbdNoiseRandom { seedFromCode ("TVNE") };
+    juce::Random modulationRandom { seedFromCode ("TVMO") };
+    juce::Random randomiseRandom { seedFromCode ("TVRN") };
+
+private:
+    void cacheParameterPointers();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovraniAudioProcessor)
+};

@@ -1,0 +1,39 @@
+#include "processor/PluginProcessor.h"
+#include "processor/StateValidation.h"
+
+void TovraniAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    // copyState writes every parameter's current value into the tree first.
+    const auto state = apvts.copyState();
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void TovraniAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // State blocks come from hosts and preset files: anything we cannot trust is ignored
+    // as a whole, before the XML parser sees it. The text follows an 8-byte header.
+    constexpr int headerSize = 8;
+
+    if (data == nullptr || sizeInBytes <= headerSize
+        || ! stateBlockTextIsSafeToParse (static_cast<const char*> (data) + headerSize, (size_t) (sizeInBytes - headerSize)))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+
+    // The tag may differ in case only; the tree keeps its own type so the next save is well-formed.
+    xml->setTagName (apvts.state.getType());
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid())
+        return;
+
+    removeNonFiniteParameterValues (tree);
+    apvts.replaceState (tree);
+    stateRestored.exchange (true);
+}

@@ -1,0 +1,128 @@
+#include "processor/StateValidation.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr int maximumElementDepth = 16;
+
+bool matchesIgnoringCase (const unsigned char* text, size_t available, const char* word)
+{
+    for (size_t i = 0; word[i] != 0; ++i)
+        if (i >= available || std::tolower (text[i]) != std::tolower ((unsigned char) word[i]))
+            return false;
+
+    return true;
+}
+} // namespace
+
+bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
+{
+    const auto* bytes = static_cast<const unsigned char*> (text);
+    int depth = 0;
+    size_t i = 0;
+
+    const auto skipPastTagEnd = [&]
+    {
+        // Quoted attribute values may hold '>' and "/>"; they end neither the tag nor an element.
+        unsigned char quote = 0;
+        bool selfClosing = false;
+
+        for (; i < sizeInBytes; ++i)
+        {
+            const auto c = bytes[i];
+
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                ++i;
+                return selfClosing;
+            }
+
+            selfClosing = (quote == 0 && c == '/');
+        }
+
+        return false;
+    };
+
+    while (i < sizeInBytes)
+    {
+        if (bytes[i++] != '<')
+            continue;
+
+        const auto* rest = bytes + i;
+        const auto available = sizeInBytes - i;
+
+        if (matchesIgnoringCase (rest, available, "!doctype") || matchesIgnoringCase (rest, available, "!entity"))
+            return false;
+
+        if (available == 0 || rest[0] == '?' || rest[0] == '!')
+        {
+            skipPastTagEnd();
+        }
+        else if (rest[0] == '/')
+        {
+            --depth;
+            skipPastTagEnd();
+        }
+        else
+        {
+            if (++depth > maximumElementDepth)
+                return false;
+
+            if (skipPastTagEnd())
+                --depth;
+        }
+    }
+
+    return true;
+}
+
+bool parseFiniteParameterValue (const juce::String& text, float& result)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
+        return false;
+
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    const auto value = std::strtod (utf8.c_str(), &end);
+
+    if (end != utf8.c_str() + utf8.size())
+        return false;
+
+    const auto asFloat = static_cast<float> (value);
+
+    if (! std::isfinite (value) || ! std::isfinite (asFloat))
+        return false;
+
+    result = asFloat;
+    return true;
+}
+
+void removeNonFiniteParameterValues (juce::ValueTree& state)
+{
+    static const juce::Identifier paramType ("PARAM"), valueProperty ("value");
+
+    for (auto child : state)
+    {
+        if (! child.hasType (paramType) || ! child.hasProperty (valueProperty))
+            continue;
+
+        float value = 0.0f;
+
+        if (! parseFiniteParameterValue (child[valueProperty].toString(), value))
+            child.removeProperty (valueProperty, nullptr);
+    }
+}

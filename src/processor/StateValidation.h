@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// Checks a state block's bytes before they reach JUCE's XML parser, which recurses
+// without limit on self-referencing DTD entities and on deeply nested elements.
+// A saved state never holds a DTD and nests two levels deep.
+bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes);
+
+// Removes every PARAM "value" that is not a finite number, so that parameter falls
+// back to its default instead of taking NaN, infinity or a misread 0.
+void removeNonFiniteParameterValues (juce::ValueTree& state);
+
+// A strictly numeric text with a finite single-precision value.
+bool parseFiniteParameterValue (const juce::String& text, float& result);

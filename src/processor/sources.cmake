@@ -1,0 +1,7 @@
+target_sources(Tovrani PRIVATE
+    "${CMAKE_CURRENT_LIST_DIR}/ParameterTables.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ParameterLayout.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ParameterAccess.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/PluginProcessor.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/PluginState.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/StateValidation.cpp")

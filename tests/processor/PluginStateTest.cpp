@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "processor/StateValidation.h"
+#include "support/ProcessorFixture.h"
+
+#include <cstring>
+
+namespace
+{
+juce::MemoryBlock saveState (TovraniAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+juce::MemoryBlock blockFromText (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    const auto utf8 = xmlText.toRawUTF8();
+    const auto length = (juce::uint32) std::strlen (utf8);
+    const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                     juce::ByteOrder::swapIfBigEndian (length) };
+    block.append (header, sizeof (header));
+    block.append (utf8, length);
+    block.append ("", 1);
+    return block;
+}
+
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
+void restore (TovraniAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// A processor with a change in its undo history, to see whether a restore clears it.
+std::unique_ptr<TovraniAudioProcessor> processorWithHistory()
+{
+    auto p = makeProcessor();
+    p->undoManager.beginNewTransaction ("Edit");
+    p->setParameterPlain ("feedbackR", 0.8f);
+    p->apvts.copyState();
+    return p;
+}
+} // namespace
+
+TEST (PluginState, BlockLayoutIsHeaderTextAndZero)
+{
+    auto p = makeProcessor();
+    const auto block = saveState (*p);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = textOf (block);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_FALSE (text.contains ("uiWidth"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 247);
+    EXPECT_TRUE (xml->getFirstChildElement()->hasTagName ("PARAM"));
+    EXPECT_EQ (xml->getFirstChildElement()->getAttributeName (0), "id");
+    EXPECT_EQ (xml->getFirstChildElement()->getAttributeName (1), "value");
+}
+
+TEST (PluginState, RoundTripRestoresEveryValueAndClearsUndo)
+{
+    auto source = makeProcessor();
+    juce::Random random (1234);
+
+    for (auto* parameter : source->getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    source->apvts.state.setProperty ("uiWidth", 1400, nullptr);
+    source->apvts.state.setProperty ("uiHeight", 900, nullptr);
+    source->apvts.state.setProperty ("uiSizeVersion", 4, nullptr);
+
+    const auto block = saveState (*source);
+    EXPECT_TRUE (textOf (block).contains ("<PARAMETERS uiWidth=\"1400\" uiHeight=\"900\" uiSizeVersion=\"4\">"));
+
+    auto target = processorWithHistory();
+    restore (*target, block);
+
+    EXPECT_TRUE (target->stateRestored.load());
+    EXPECT_FALSE (target->undoManager.canUndo());
+    EXPECT_EQ ((int) target->apvts.state["uiWidth"], 1400);
+    EXPECT_EQ (target->apvts.state.getType().toString(), "PARAMETERS");
+
+    for (auto* parameter : source->getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        const auto expected = plainValue (*source, id);
+        EXPECT_NEAR (plainValue (*target, id), expected, 1.0e-6f * std::max (1.0f, std::abs (expected))) << id;
+    }
+
+    // A block without the size properties removes them.
+    restore (*target, saveState (*makeProcessor()));
+    EXPECT_FALSE (target->apvts.state.hasProperty ("uiWidth"));
+}
+
+TEST (PluginState, ForeignOrDamagedBlocksAreIgnored)
+{
+    auto reference = makeProcessor();
+    const auto good = saveState (*reference);
+
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+
+    const juce::MemoryBlock tooShort (good.getData(), 8);
+    const juce::MemoryBlock nothing;
+
+    const juce::String foreignTags[] = {
+        "<?xml version=\"1.0\"?> <OTHERSTATE><PARAM id=\"feedbackL\" value=\"0.1\"/></OTHERSTATE>",
+        "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/>",
+        "not xml at all",
+        // A self-referencing entity sends JUCE's parser into endless recursion.
+        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><PARAMETERS><PARAM id=\"feedbackL\" value=\"&a;\"/></PARAMETERS>",
+        "<?xml version=\"1.0\"?><!doctype x><PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/></PARAMETERS>",
+        "<?xml version=\"1.0\"?> <PARAMETERS>" + juce::String::repeatedString ("<a>", 5000) + "</PARAMETERS>",
+    };
+
+    std::vector<juce::MemoryBlock> blocks { wrongMagic, tooShort, nothing };
+    for (const auto& text : foreignTags)
+        blocks.push_back (blockFromText (text));
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        auto p = processorWithHistory();
+        restore (*p, blocks[i]);
+        EXPECT_FLOAT_EQ (plainValue (*p, "feedbackR"), 0.8f) << "block " << i;
+        EXPECT_FLOAT_EQ (plainValue (*p, "feedbackL"), 0.46f) << "block " << i;
+        EXPECT_TRUE (p->undoManager.canUndo()) << "block " << i;
+        EXPECT_FALSE (p->stateRestored.load()) << "block " << i;
+    }
+
+    auto p = makeProcessor();
+    p->setStateInformation (nullptr, 100);
+    EXPECT_FALSE (p->stateRestored.load());
+}
+
+TEST (PluginState, LowerCaseRootIsAcceptedAndSavedBackAsParameters)
+{
+    auto p = makeProcessor();
+    restore (*p, blockFromText ("<?xml version=\"1.0\"?> <parameters><PARAM id=\"feedbackL\" value=\"0.25\"/></parameters>"));
+
+    EXPECT_TRUE (p->stateRestored.load());
+    EXPECT_FLOAT_EQ (plainValue (*p, "feedbackL"), 0.25f);
+    EXPECT_TRUE (textOf (saveState (*p)).contains ("<PARAMETERS>"));
+}
+
+TEST (PluginState, MissingOrNonFiniteValuesFallBackToDefaults)
+{
+    auto p = makeProcessor();
+    p->setParameterPlain ("delayL", 1000.0f);
+    p->setParameterPlain ("mixR", 0.9f);
+    p->setParameterPlain ("toneL", 0.5f);
+    p->setParameterPlain ("gateTime", 100.0f);
+    p->setParameterPlain ("smear", 0.5f);
+
+    restore (*p, blockFromText ("<?xml version=\"1.0\"?> <PARAMETERS>"
+                                "<PARAM id=\"mixR\" value=\"nan\"/>"
+                                "<PARAM id=\"toneL\" value=\"inf\"/>"
+                                "<PARAM id=\"gateTime\" value=\"garbage\"/>"
+                                "<PARAM id=\"smear\" value=\"1e999\"/>"
+                                "<PARAM id=\"feedbackR\" value=\" 0.125 \"/>"
+                                "<PARAM id=\"unknownThing\" value=\"3\"/>"
+                                "</PARAMETERS>"));
+
+    EXPECT_TRUE (p->stateRestored.load());
+    EXPECT_FLOAT_EQ (plainValue (*p, "delayL"), 437.5f);  // absent
+    EXPECT_FLOAT_EQ (plainValue (*p, "mixR"), 0.5f);
+    EXPECT_FLOAT_EQ (plainValue (*p, "toneL"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (*p, "gateTime"), 4000.0f);
+    EXPECT_FLOAT_EQ (plainValue (*p, "smear"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (*p, "feedbackR"), 0.125f);
+
+    for (auto* parameter : p->getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue()));
+}
+
+TEST (PluginState, ParameterValueParsing)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "0.5", true }, { "-24", true }, { "1e-05", true }, { "437.4999694824219", true }, { " 3 ", true },
+        { "nan", false }, { "-inf", false }, { "", false }, { "1.0x", false }, { "0x10", false }, { "1e40", false },
+        { "--1", false },
+    };
+
+    for (const auto& [text, finite] : cases)
+    {
+        float value = 0.0f;
+        EXPECT_EQ (parseFiniteParameterValue (text, value), finite) << text;
+    }
+}
