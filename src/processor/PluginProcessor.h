@@ -66,6 +66,18 @@ public:
     // Sets a parameter from a plain value as one host gesture. Message thread only.
     void setParameterPlain (const juce::String& parameterID, float plainValue);
 
+    // Delay times read as one period of a tone (A4 = 440 Hz = MIDI note 69). The names
+    // are indexed by pitch class, sharps only.
+    static const std::array<const char*, 12> noteNames;
+
+    // "A4", "D-3-6c": the note nearest to a delay time with its deviation in whole cents;
+    // "--" for a time that names no note.
+    static juce::String millisecondsToNearestNote (double milliseconds);
+
+    // Typed delay time (milliseconds, seconds, hertz or a note name) in milliseconds,
+    // clamped to 0.05..8000; unreadable text gives the fallback unchanged.
+    static double parseTimeTextToMilliseconds (juce::String text, double fallbackMilliseconds);
+
     //==========================================================================
     // The tree keeps only the address of undoManager while it is being built, so it may
     // be declared first; the tree registers the parameters in layout order.

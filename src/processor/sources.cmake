@@ -4,4 +4,5 @@ target_sources(Tovrani PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/ParameterAccess.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/PluginProcessor.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/PluginState.cpp"
-    "${CMAKE_CURRENT_LIST_DIR}/StateValidation.cpp")
+    "${CMAKE_CURRENT_LIST_DIR}/StateValidation.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp")
