@@ -27,16 +27,6 @@ bool TovraniAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
         && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void TovraniAudioProcessor::prepareToPlay (double sampleRate, int)
-{
-    publishedSampleRate.store (sampleRate);
-}
-
-void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    // The delay engine is not part of this build yet: audio passes through unchanged.
-}
-
 juce::AudioProcessorEditor* TovraniAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);

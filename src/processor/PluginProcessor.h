@@ -7,6 +7,12 @@
 
 #include "processor/ParameterPointers.h"
 #include "processor/ParameterTables.h"
+#include "processor/engine/BlockValues.h"
+#include "processor/engine/DelayLines.h"
+#include "processor/engine/DelayMotion.h"
+#include "processor/engine/DisplayFeed.h"
+#include "processor/engine/HostTransport.h"
+#include "processor/engine/LinearRamp.h"
 
 // The plugin's processor: owns the parameter tree and its undo history, the engine state,
 // the values and display rings published for the editor, and the request flags through
@@ -139,8 +145,48 @@ public:
     juce::Random modulationRandom { seedFromCode ("TVMO") };
     juce::Random randomiseRandom { seedFromCode ("TVRN") };
 
+    //==========================================================================
+    // Delay engine state (audio thread only; sized and reset in prepareToPlay).
+
+    // Zeroes both delay lines and the pitch-shifter memory. Audio thread only: the
+    // editor asks for it through delayClearRequested.
+    void clearDelayBuffers() noexcept;
+
+    HostTransport hostTransport;
+    ExternalSourceState externalSources;
+
+    float sideGain[2] { 1.0f, 1.0f }; // per-side fade gain for panic, stop and kill tail
+    float sideGainStep = 1.0f / 220.5f;
+    bool stopClearPending = false;
+    bool panicClearPending = false;
+
+    LinearRamp<float> freezeRamp, pingPongRamp, bucketBrigadeRamp, repeatPitchRamp;
+    LinearRamp<float> octaveRamp;
+    LinearRamp<float> transportGate;
+
+    BlockValues blockValues; // the previous block's values
+    bool blockValuesValid = false;
+
+    // The 31 targets' plain values of this block after the matrix; in SYNC the two delay
+    // slots hold the division's length in milliseconds.
+    std::array<float, numModulationTargets> modulatedTargets {};
+
+    DelayLines delayLines;
+    DelayMotion delayMotion;
+    DisplayFeed displayFeed { { outputRing, outputRingWriteIndex, peakHistory, peakHistoryWriteIndex,
+                                coarsePeakHistory, coarsePeakHistoryWriteIndex, peakHistoryRate } };
+    double currentSampleRate = 44100.0;
+
 private:
     void cacheParameterPointers();
+    float readParameter (ParamValue parameter) const noexcept { return parameter != nullptr ? parameter->load() : 0.0f; }
+    void updateModulatedTargets() noexcept;
+    void updateDelayTimes() noexcept;
+    void computeBlockValues (BlockValues& values) const noexcept;
+    void resetAfterPanic() noexcept;
+    void renderSamples (juce::AudioBuffer<float>& buffer, int numSamples, const BlockValues& previous) noexcept;
+
+    double delayTimeMs[2] { 500.0, 500.0 }; // this block's delay times in milliseconds
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovraniAudioProcessor)
 };

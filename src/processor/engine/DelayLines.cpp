@@ -1,0 +1,249 @@
+#include "processor/engine/DelayLines.h"
+
+#include "processor/ParameterTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double halfPi = 1.5707963267948966;
+constexpr double maximumHeadSpeed = 0.75; // samples per sample: the Repitch bend limit
+} // namespace
+
+void DelayLines::prepare (double newSampleRate, double initialDelayLeft, double initialDelayRight)
+{
+    sampleRate = newSampleRate;
+    delayLineLength = (int) std::ceil (10.0 * sampleRate) + 16;
+
+    for (auto& line : lines)
+        line.assign ((size_t) delayLineLength, 0.0f);
+
+    delayWriteIndex = 0;
+    repitchRate = 2.0 * 3.141592653589793 * 20.0 / sampleRate;
+    lastGlideSeconds = -1.0;
+    activeTimeChangeMode = -1;
+    blockFadeLength = std::max (0.03 * sampleRate, 32.0);
+
+    const double initial[2] { initialDelayLeft, initialDelayRight };
+
+    for (int side = 0; side < 2; ++side)
+    {
+        repitchGlide[side].jump (initial[side]);
+        repitchPosition[side] = initial[side];
+        repitchVelocity[side] = 0.0;
+        timeChangeFade[side] = { initial[side], initial[side], initial[side], 1.0, -1.0, 64.0 };
+    }
+}
+
+void DelayLines::clear() noexcept
+{
+    clearSide (0);
+    clearSide (1);
+}
+
+void DelayLines::clearSide (int side) noexcept
+{
+    std::fill (lines[side].begin(), lines[side].end(), 0.0f);
+}
+
+double DelayLines::minimumDelaySamples (bool bucketBrigade, int stages, double rate) noexcept
+{
+    if (! bucketBrigade)
+        return 1.0;
+
+    const auto buckets = 128.0 * std::exp2 ((double) std::clamp (stages, 0, 6));
+    return std::max (1.0, buckets / 200000.0 * rate);
+}
+
+double DelayLines::targetDelaySamples (double milliseconds, double minimumSamples) const noexcept
+{
+    const auto samples = milliseconds * 0.001 * sampleRate;
+
+    if (! std::isfinite (samples) || samples < minimumSamples)
+        return minimumSamples;
+
+    return std::min (samples, (double) delayLineLength - 3.0);
+}
+
+void DelayLines::setGlideSeconds (double glideSeconds) noexcept
+{
+    if (lastGlideSeconds >= 0.0 && std::abs (glideSeconds - lastGlideSeconds) <= 0.0005)
+        return;
+
+    for (auto& glide : repitchGlide)
+    {
+        // Restart a running glide from where it stands over the new length.
+        const auto destination = glide.target;
+        glide.steps = (int) std::floor (glideSeconds * sampleRate);
+        glide.setTarget (glide.current);
+        glide.setTarget (destination);
+    }
+
+    lastGlideSeconds = glideSeconds;
+}
+
+double DelayLines::currentPosition (int side) const noexcept
+{
+    if (activeTimeChangeMode == timeChangeRepitch)
+        return repitchPosition[side];
+
+    const auto& fade = timeChangeFade[side];
+
+    if (fade.progress >= 1.0)
+        return fade.to;
+
+    return fade.from + (fade.to - fade.from) * std::clamp (fade.progress, 0.0, 1.0);
+}
+
+void DelayLines::settle (int side, double position) noexcept
+{
+    repitchGlide[side].jump (position);
+    repitchPosition[side] = position;
+    repitchVelocity[side] = 0.0;
+
+    auto& fade = timeChangeFade[side];
+    fade.from = fade.to = fade.pending = position;
+    fade.progress = 1.0;
+    fade.queued = -1.0;
+}
+
+void DelayLines::setTargets (const double (&targets)[2], int timeChangeMode, bool stateRestored) noexcept
+{
+    const auto mode = std::clamp (timeChangeMode, 0, 2);
+
+    if (mode != activeTimeChangeMode)
+    {
+        for (int side = 0; side < 2; ++side)
+            settle (side, activeTimeChangeMode < 0 ? targets[side] : currentPosition (side));
+
+        activeTimeChangeMode = mode;
+    }
+
+    if (stateRestored)
+    {
+        // A restored delay time arrives as a short crossfade in every mode, never as a jump.
+        for (int side = 0; side < 2; ++side)
+        {
+            const auto position = currentPosition (side);
+            const auto d = targets[side];
+            auto& fade = timeChangeFade[side];
+            fade.from = position;
+            fade.to = fade.pending = d;
+            fade.progress = 0.0;
+            fade.queued = -1.0;
+            fade.length = std::max (0.015 * sampleRate, 32.0);
+            repitchGlide[side].jump (d);
+            repitchPosition[side] = d;
+            repitchVelocity[side] = 0.0;
+        }
+    }
+
+    blockFadeLength = std::max ((mode == timeChangeJump ? 0.01 : 0.03) * sampleRate, 32.0);
+
+    if (mode == timeChangeRepitch)
+    {
+        for (int side = 0; side < 2; ++side)
+            repitchGlide[side].setTarget (targets[side]);
+
+        return;
+    }
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto d = targets[side];
+        auto& fade = timeChangeFade[side];
+        fade.pending = d;
+
+        if (fade.progress < 1.0)
+        {
+            // The newest target waits for the running fade; returning to its destination
+            // cancels the wait.
+            fade.queued = std::abs (d - fade.to) > 0.5 ? d : -1.0;
+        }
+        else if (std::abs (d - fade.to) > 0.5)
+        {
+            fade.from = fade.to;
+            fade.to = d;
+            fade.progress = 0.0;
+            fade.queued = -1.0;
+            fade.length = blockFadeLength;
+        }
+    }
+}
+
+double DelayLines::limitPosition (double position) const noexcept
+{
+    // A position that is not a finite number must never become an index.
+    if (! std::isfinite (position))
+        return 1.0;
+
+    return std::clamp (position, 1.0, (double) delayLineLength - 3.0);
+}
+
+float DelayLines::tap (int side, double position) const noexcept
+{
+    auto r = (double) delayWriteIndex - position;
+
+    if (r < 0.0)
+        r += (double) delayLineLength;
+
+    const auto i = (int) r;
+    const auto j = i + 1 == delayLineLength ? 0 : i + 1;
+    const auto f = (float) (r - (double) i);
+    const auto* line = lines[side].data();
+    return line[i] + (line[j] - line[i]) * f;
+}
+
+float DelayLines::read (int side, double offset, double& delayRead) noexcept
+{
+    auto& fade = timeChangeFade[side];
+
+    if (activeTimeChangeMode != timeChangeRepitch || fade.progress < 1.0)
+    {
+        if (fade.progress >= 1.0 && fade.queued >= 0.0)
+        {
+            fade.from = fade.to;
+            fade.to = fade.pending = fade.queued;
+            fade.progress = 0.0;
+            fade.queued = -1.0;
+            fade.length = blockFadeLength;
+        }
+
+        if (fade.progress < 1.0)
+        {
+            const auto t = std::clamp (fade.progress, 0.0, 1.0);
+            const auto gainOut = (float) std::cos (halfPi * t);
+            const auto gainIn = (float) std::sin (halfPi * t);
+            const auto a = limitPosition (fade.from + offset);
+            const auto b = limitPosition (fade.to + offset);
+            delayRead = a + (b - a) * t;
+            fade.progress = std::min (1.0, fade.progress + 1.0 / std::max (fade.length, 1.0));
+            return gainOut * tap (side, a) + gainIn * tap (side, b);
+        }
+
+        const auto p = limitPosition (fade.to + offset);
+        delayRead = p;
+        return tap (side, p);
+    }
+
+    // Repitch: a critically damped follower of the glide with a speed limit, so the
+    // repeats bend in pitch by at most 0.75 samples per sample.
+    const auto g = repitchGlide[side].advance();
+    const auto w = repitchRate;
+    auto& velocity = repitchVelocity[side];
+    auto& position = repitchPosition[side];
+    velocity += w * w * (g - position) - 2.0 * w * velocity;
+    velocity = std::clamp (velocity, -maximumHeadSpeed, maximumHeadSpeed);
+    position += velocity;
+
+    if (! std::isfinite (position) || ! std::isfinite (velocity))
+    {
+        position = g;
+        velocity = 0.0;
+    }
+
+    const auto p = limitPosition (position + offset);
+    delayRead = p;
+    return tap (side, p);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "processor/engine/LinearRamp.h"
+
+#include <vector>
+
+// Two-head crossfade state of one side (Jump, Fade and the state-restore crossfade).
+// Positions are delays in samples.
+struct TimeChangeFade
+{
+    double from = 0.0;     // read position fading out
+    double to = 0.0;       // read position fading in; the settled position when idle
+    double pending = 0.0;  // newest target handed over
+    double progress = 1.0; // 0..1, 1 = idle
+    double queued = -1.0;  // target waiting for the running fade to end, -1 = none
+    double length = 64.0;  // fade length in samples
+};
+
+// The left and right delay lines, written at one shared index, and how a change of the
+// delay time reaches each side's read position: Repitch glides the read head, Jump and
+// Fade crossfade between two heads, and a state restore always crossfades over 15 ms.
+class DelayLines
+{
+public:
+    // Sizes both lines for 10 s at this rate and settles every position on the given
+    // (unlimited) delays in samples; the first block then settles them on its targets.
+    void prepare (double sampleRate, double initialDelayLeft, double initialDelayRight);
+
+    bool isPrepared() const noexcept { return delayLineLength > 0; }
+
+    // Zeroes the memory only; positions, glides and fades keep running.
+    void clear() noexcept;
+    void clearSide (int side) noexcept;
+
+    // Shortest allowed delay in samples: 1, or with the bucket brigade on the time one
+    // sample takes through 128 x 2^stages buckets clocked at 200 kHz.
+    static double minimumDelaySamples (bool bucketBrigade, int stages, double sampleRate) noexcept;
+
+    // A delay time in milliseconds as a target in samples, within minimum .. length - 3.
+    double targetDelaySamples (double milliseconds, double minimumSamples) const noexcept;
+
+    // Once per block: the Repitch glide length, then the targets in the chosen mode.
+    void setGlideSeconds (double glideSeconds) noexcept;
+    void setTargets (const double (&targets)[2], int timeChangeMode, bool stateRestored) noexcept;
+
+    // One interpolated sample of a side at its current position plus a motion offset;
+    // delayRead receives the delay in samples that was read.
+    float read (int side, double offset, double& delayRead) noexcept;
+
+    void write (float left, float right) noexcept
+    {
+        lines[0][(size_t) delayWriteIndex] = left;
+        lines[1][(size_t) delayWriteIndex] = right;
+    }
+
+    void advanceWriteIndex() noexcept
+    {
+        if (++delayWriteIndex >= delayLineLength)
+            delayWriteIndex = 0;
+    }
+
+    // The side's position as the active mode sees it (the glide follower in Repitch, the
+    // crossfade point in Jump and Fade).
+    double currentPosition (int side) const noexcept;
+
+    int getLength() const noexcept { return delayLineLength; }
+    int getWriteIndex() const noexcept { return delayWriteIndex; }
+    int getActiveMode() const noexcept { return activeTimeChangeMode; }
+    double getBlockFadeLength() const noexcept { return blockFadeLength; }
+    const TimeChangeFade& getFade (int side) const noexcept { return timeChangeFade[side]; }
+    const LinearRamp<double>& getGlide (int side) const noexcept { return repitchGlide[side]; }
+    double getRepitchVelocity (int side) const noexcept { return repitchVelocity[side]; }
+
+private:
+    double limitPosition (double position) const noexcept;
+    float tap (int side, double position) const noexcept;
+    void settle (int side, double position) noexcept;
+
+    std::vector<float> lines[2];
+    int delayLineLength = 0;
+    int delayWriteIndex = 0;
+    double sampleRate = 44100.0;
+
+    LinearRamp<double> repitchGlide[2];
+    double repitchPosition[2] {};
+    double repitchVelocity[2] {};
+    double repitchRate = 0.0;
+    double lastGlideSeconds = -1.0;
+
+    TimeChangeFade timeChangeFade[2];
+    int activeTimeChangeMode = -1;
+    double blockFadeLength = 64.0;
+};

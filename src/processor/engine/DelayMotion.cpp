@@ -1,0 +1,108 @@
+#include "processor/engine/DelayMotion.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+constexpr float activeThreshold = 0.00001f;
+} // namespace
+
+void DelayMotion::prepare (double sampleRate, const Amounts& initial) noexcept
+{
+    const auto r = std::max (sampleRate, 1000.0);
+    sampleRateFloat = (float) sampleRate;
+    smoothingCoefficient = (float) (1.0 - std::exp (-1.0 / std::max (0.04 * sampleRate, 1.0)));
+    driftCoefficient = (float) (1.0 - std::exp (-twoPi * 4.0 / sampleRate));
+    jitterPole = (float) std::exp (-twoPi * std::min (0.45 * r, 18.0) / r);
+    spinIncrement = twoPi * 0.07 / sampleRate;
+    wowIncrement = twoPi * 0.31 / sampleRate;
+    flutterIncrement = twoPi * 6.7 / sampleRate;
+
+    targets = initial;
+    motionAmounts[0] = initial.spin;
+    motionAmounts[1] = initial.wow;
+    motionAmounts[2] = initial.flutter;
+    motionAmounts[3] = initial.drift;
+    smoothedClockInstability = initial.clockInstability;
+
+    spinPhase = wowPhase = flutterPhase = 0.0;
+
+    for (int side = 0; side < 2; ++side)
+        driftWalk[side] = driftSmoothed[side] = jitterState[side] = 0.0f;
+}
+
+void DelayMotion::process (float bucketBrigadeRamp, juce::Random& random, double (&offsets)[2]) noexcept
+{
+    const float amountTargets[4] { targets.spin, targets.wow, targets.flutter, targets.drift };
+
+    for (int k = 0; k < 4; ++k)
+        motionAmounts[k] += smoothingCoefficient * (amountTargets[k] - motionAmounts[k]);
+
+    smoothedClockInstability += smoothingCoefficient * (targets.clockInstability - smoothedClockInstability);
+
+    float seconds[2] {};
+
+    if (const auto spin = motionAmounts[0]; spin > activeThreshold)
+    {
+        const auto term = 0.004f * spin * (float) std::sin (spinPhase);
+        seconds[0] += term;
+        seconds[1] -= term;
+    }
+
+    if (const auto wow = motionAmounts[1]; wow > activeThreshold)
+    {
+        const auto term = 0.006f * wow * (float) std::sin (wowPhase);
+        seconds[0] += term;
+        seconds[1] += term;
+    }
+
+    if (const auto flutter = motionAmounts[2]; flutter > activeThreshold)
+    {
+        seconds[0] += 0.0015f * flutter * (float) std::sin (flutterPhase + 0.7);
+        seconds[1] += 0.0015f * flutter * (float) std::sin (flutterPhase - 0.7);
+    }
+
+    if (const auto drift = motionAmounts[3]; drift > activeThreshold)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const auto u = random.nextFloat();
+            driftWalk[side] = std::clamp (0.9995f * driftWalk[side] + 0.0012f * (2.0f * u - 1.0f), -1.0f, 1.0f);
+            driftSmoothed[side] += driftCoefficient * (driftWalk[side] - driftSmoothed[side]);
+            seconds[side] += 0.008f * drift * driftSmoothed[side];
+        }
+    }
+
+    for (int side = 0; side < 2; ++side)
+        offsets[side] = (double) (seconds[side] * sampleRateFloat);
+
+    if (bucketBrigadeRamp > 0.0f && smoothedClockInstability > activeThreshold)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const auto u = random.nextFloat();
+            jitterState[side] = jitterPole * jitterState[side] + (1.0f - jitterPole) * (2.0f * u - 1.0f);
+            offsets[side] += (double) (jitterState[side] * smoothedClockInstability * 0.0015f
+                                       * sampleRateFloat * bucketBrigadeRamp);
+        }
+    }
+}
+
+void DelayMotion::advancePhases() noexcept
+{
+    const auto wrap = [] (double& phase, double increment)
+    {
+        phase += increment;
+
+        if (phase > twoPi)
+            phase -= twoPi;
+    };
+
+    wrap (spinPhase, spinIncrement);
+    wrap (wowPhase, wowIncrement);
+    wrap (flutterPhase, flutterIncrement);
+}

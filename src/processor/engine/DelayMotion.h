@@ -1,0 +1,47 @@
+#pragma once
+
+namespace juce { class Random; }
+
+// The per-sample wobble of the read positions: spin (opposite on the two sides), wow,
+// flutter, a random drift and, in bucket-brigade mode, clock jitter. Amounts are smoothed
+// over 40 ms, so block-rate parameter steps never click.
+class DelayMotion
+{
+public:
+    struct Amounts
+    {
+        float spin = 0.0f, wow = 0.0f, flutter = 0.0f, drift = 0.0f, clockInstability = 0.0f;
+    };
+
+    // Resets phases, walks and jitter and starts the smoothed amounts at the given values.
+    void prepare (double sampleRate, const Amounts& initial) noexcept;
+
+    void setTargets (const Amounts& amounts) noexcept { targets = amounts; }
+
+    // One sample's read offsets in samples for both sides. Drift and jitter draw from
+    // random, left before right, only while they are active.
+    void process (float bucketBrigadeRamp, juce::Random& random, double (&offsets)[2]) noexcept;
+
+    // Moves the spin, wow and flutter phases on by one sample (after the sample).
+    void advancePhases() noexcept;
+
+    void resetJitter() noexcept { jitterState[0] = jitterState[1] = 0.0f; }
+
+    const float* getMotionAmounts() const noexcept { return motionAmounts; }
+    float getSmoothedClockInstability() const noexcept { return smoothedClockInstability; }
+
+private:
+    Amounts targets;
+    float motionAmounts[4] {}; // smoothed spin, wow, flutter, drift
+    float smoothedClockInstability = 0.0f;
+    double spinPhase = 0.0, wowPhase = 0.0, flutterPhase = 0.0;
+    float driftWalk[2] {};
+    float driftSmoothed[2] {};
+    float jitterState[2] {};
+
+    float sampleRateFloat = 44100.0f;
+    float smoothingCoefficient = 0.0f; // 40 ms one-pole
+    float driftCoefficient = 0.0f;     // 4 Hz low-pass
+    float jitterPole = 0.0f;           // 18 Hz low-pass pole
+    double spinIncrement = 0.0, wowIncrement = 0.0, flutterIncrement = 0.0;
+};

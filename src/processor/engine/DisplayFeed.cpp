@@ -1,0 +1,81 @@
+#include "processor/engine/DisplayFeed.h"
+
+#include <algorithm>
+#include <cmath>
+
+int DisplayFeed::decimationFor (double sampleRate) noexcept
+{
+    return std::max (1, (int) std::round (sampleRate / 240.0));
+}
+
+void DisplayFeed::prepare (double sampleRate) noexcept
+{
+    decimation = decimationFor (sampleRate);
+    rings.peakHistoryRate.store (sampleRate / (double) decimation);
+
+    for (int side = 0; side < 2; ++side)
+    {
+        for (auto& value : rings.outputRing[side])
+            value.store (0.0f, std::memory_order_relaxed);
+
+        for (auto& value : rings.peakHistory[side])
+            value.store (0.0f, std::memory_order_relaxed);
+
+        for (auto& value : rings.coarsePeakHistory[side])
+            value.store (0.0f, std::memory_order_relaxed);
+
+        fineMax[side] = coarseMax[side] = 0.0f;
+    }
+
+    outputIndex = peakIndex = coarseIndex = 0;
+    rings.outputRingWriteIndex.store (0);
+    rings.peakHistoryWriteIndex.store (0);
+    rings.coarsePeakHistoryWriteIndex.store (0);
+    fineCount = coarseCount = 0;
+}
+
+void DisplayFeed::push (float left, float right) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const float output[2] { left, right };
+
+    rings.outputRing[0][outputIndex].store (left, relaxed);
+    rings.outputRing[1][outputIndex].store (right, relaxed);
+    outputIndex = (outputIndex + 1) & (outputRingSize - 1);
+    rings.outputRingWriteIndex.store (outputIndex, relaxed);
+
+    // A NaN compares false and leaves the running maximum as it was.
+    for (int side = 0; side < 2; ++side)
+        if (std::abs (output[side]) > fineMax[side])
+            fineMax[side] = std::abs (output[side]);
+
+    if (++fineCount < decimation)
+        return;
+
+    fineCount = 0;
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto entry = std::min (fineMax[side], 1.5f);
+        rings.peakHistory[side][peakIndex].store (entry, relaxed);
+        coarseMax[side] = std::max (entry, coarseMax[side]);
+        fineMax[side] = 0.0f;
+    }
+
+    peakIndex = (peakIndex + 1) & (peakHistorySize - 1);
+    rings.peakHistoryWriteIndex.store (peakIndex, relaxed);
+
+    if (coarseCount++ != 7)
+        return;
+
+    coarseCount = 0;
+
+    for (int side = 0; side < 2; ++side)
+    {
+        rings.coarsePeakHistory[side][coarseIndex].store (coarseMax[side], relaxed);
+        coarseMax[side] = 0.0f;
+    }
+
+    coarseIndex = (coarseIndex + 1) & (coarsePeakHistorySize - 1);
+    rings.coarsePeakHistoryWriteIndex.store (coarseIndex, relaxed);
+}
