@@ -13,6 +13,8 @@
 #include "processor/engine/DisplayFeed.h"
 #include "processor/engine/HostTransport.h"
 #include "processor/engine/LinearRamp.h"
+#include "processor/engine/ModulationMatrix.h"
+#include "processor/engine/ModulationSources.h"
 
 // The plugin's processor: owns the parameter tree and its undo history, the engine state,
 // the values and display rings published for the editor, and the request flags through
@@ -144,6 +146,45 @@ public:
     juce::Random bbdNoiseRandom { seedFromCode ("TVNE") };
     juce::Random modulationRandom { seedFromCode ("TVMO") };
     juce::Random randomiseRandom { seedFromCode ("TVRN") };
+
+    //==========================================================================
+    // Modulation: the fourteen sources and the 16-lane matrix. The sources run once per
+    // block (modulationSources.processBlock) and publish sourceValues; the matrix then
+    // moves the 31 targets on the normalised scale.
+    ModulationSources modulationSources { lfoParams, wanderParams, seqParams, modulationRandom,
+                                          sequencerRandom, sourceValues, autoRandomSteps };
+    ModulationMatrix modulationMatrix { modLaneParams, mainParams, sourceValues };
+
+    std::array<LfoState, numLfos>& lfoStates { modulationSources.lfoStates };
+    std::array<WanderState, numWanders>& wanderStates { modulationSources.wanderStates };
+    std::array<SequencerState, numSequencers>& sequencerStates { modulationSources.sequencerStates };
+
+    using ModulationIndicatorSnapshot = ::ModulationIndicatorSnapshot;
+
+    // Adds the enabled lanes' offsets to the normalised target values. Audio thread.
+    void applyModulationMatrix (std::array<float, numModulationTargets>& values) const noexcept;
+
+    // The linked partner of a target while its side pair is linked, else -1.
+    int linkedCounterpartTarget (int target) const noexcept;
+
+    // The summed offsets and assignments for the editor's rings. Message thread.
+    void getModulationIndicators (ModulationIndicatorSnapshot& snapshot) const noexcept;
+
+    // Advances sequencer index (0 or 1) by one block; slew is 0..1. Audio thread.
+    float renderSequencer (int index, int stepRate, bool bipolar, bool retrigger, bool playSync, float slew,
+                           int numSamples, double ppqPosition, bool ppqValid, bool isPlaying) noexcept;
+
+    // Copies (or swaps) one editable source (0..9) onto another as one named undo
+    // transaction; across kinds only the timing is copied. Message thread.
+    void transferModulationSource (int from, int to, bool swap);
+
+    // Undoable random settings, each one named transaction drawn from randomiseRandom.
+    // Message thread.
+    void randomiseLfoTiming (bool withMode);
+    void randomiseWanderTiming (bool withMode);
+    void randomiseStepSequencers();
+    void randomiseMatrixAssignments();
+    void randomiseAllFromMain();
 
     //==========================================================================
     // Delay engine state (audio thread only; sized and reset in prepareToPlay).

@@ -112,6 +112,7 @@ void TovraniAudioProcessor::prepareToPlay (double sampleRate, int)
     externalSources.noteOnThisBlock = false;
 
     displayFeed.prepare (sampleRate);
+    modulationSources.prepare (sampleRate);
 
     // Stage hooks: the feedback-path, output, bucket-brigade, pitch and modulation stages
     // are prepared here as they join the engine.
@@ -148,7 +149,7 @@ void TovraniAudioProcessor::updateModulatedTargets() noexcept
         values[targetDelayR] = mainParams.syncDivR != nullptr ? mainParams.syncDivR->getValue() : 0.0f;
     }
 
-    // Matrix offsets are added to values here.
+    applyModulationMatrix (values);
 
     for (size_t t = 0; t < values.size(); ++t)
         modulatedTargets[t] = targetParameters[t] != nullptr ? targetParameters[t]->convertFrom0to1 (values[t]) : 0.0f;
@@ -157,8 +158,8 @@ void TovraniAudioProcessor::updateModulatedTargets() noexcept
     {
         for (int side = 0; side < 2; ++side)
         {
-            const auto division = (int) std::nearbyint (std::clamp (values[(size_t) side], 0.0f, 1.0f) * 17.0f);
-            modulatedTargets[(size_t) side] = (float) syncDivisionMilliseconds (std::max (division, 0));
+            const auto division = ModulationMatrix::syncDivisionFromNormalised (values[(size_t) side]);
+            modulatedTargets[(size_t) side] = (float) syncDivisionMilliseconds (division);
         }
     }
 }
@@ -249,7 +250,8 @@ void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (hostTransport.update (getPlayHead(), numSamples, currentSampleRate))
         publishedBpm.store (hostTransport.bpm);
 
-    // Input envelope and modulation sources run here, before the matrix.
+    // The input envelope reads the host input before any gain.
+    modulationSources.processBlock (buffer, hostTransport, externalSources, numSamples);
     updateModulatedTargets();
 
     if (hostTransport.positionValid && ! hostTransport.isPlaying && hostTransport.wasPlaying)
