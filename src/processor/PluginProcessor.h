@@ -11,10 +11,14 @@
 #include "processor/engine/DelayLines.h"
 #include "processor/engine/DelayMotion.h"
 #include "processor/engine/DisplayFeed.h"
+#include "processor/engine/FeedbackPath.h"
 #include "processor/engine/HostTransport.h"
 #include "processor/engine/LinearRamp.h"
 #include "processor/engine/ModulationMatrix.h"
 #include "processor/engine/ModulationSources.h"
+#include "processor/engine/OutputLimiter.h"
+#include "processor/engine/OutputStage.h"
+#include "processor/engine/RepeatGate.h"
 
 // The plugin's processor: owns the parameter tree and its undo history, the engine state,
 // the values and display rings published for the editor, and the request flags through
@@ -218,6 +222,15 @@ public:
                                 coarsePeakHistory, coarsePeakHistoryWriteIndex, peakHistoryRate } };
     double currentSampleRate = 44100.0;
 
+    // Feedback path, gate and output stage (prepared in prepareToPlay, reset by a panic).
+    FeedbackPath feedbackPath;
+    RepeatGate repeatGate;
+    std::array<juce::int64, 2>& signalAge { repeatGate.signalAge }; // samples since each side's last onset
+    OutputStage outputStage;
+    OutputLimiter outputLimiter;
+    OutputSettings outputSettings; // this block's gate, duck and fade settings
+    std::array<DcBlockerMemory, 2> dcBlockerMemory {};
+
 private:
     void cacheParameterPointers();
     float readParameter (ParamValue parameter) const noexcept { return parameter != nullptr ? parameter->load() : 0.0f; }
@@ -225,6 +238,9 @@ private:
     void updateDelayTimes() noexcept;
     void computeBlockValues (BlockValues& values) const noexcept;
     void resetAfterPanic() noexcept;
+    void prepareStages (double sampleRate);
+    void resetStagesAfterPanic() noexcept;
+    void updateStageSettings() noexcept;
     void renderSamples (juce::AudioBuffer<float>& buffer, int numSamples, const BlockValues& previous) noexcept;
 
     double delayTimeMs[2] { 500.0, 500.0 }; // this block's delay times in milliseconds

@@ -114,8 +114,9 @@ void TovraniAudioProcessor::prepareToPlay (double sampleRate, int)
     displayFeed.prepare (sampleRate);
     modulationSources.prepare (sampleRate);
 
-    // Stage hooks: the feedback-path, output, bucket-brigade, pitch and modulation stages
-    // are prepared here as they join the engine.
+    // Stage hooks: the bucket-brigade, pitch and modulation stages are prepared here as
+    // they join the engine.
+    prepareStages (sampleRate);
 }
 
 void TovraniAudioProcessor::clearDelayBuffers() noexcept
@@ -127,8 +128,8 @@ void TovraniAudioProcessor::clearDelayBuffers() noexcept
 void TovraniAudioProcessor::resetAfterPanic() noexcept
 {
     delayMotion.resetJitter();
-    // Filter, allpass, bucket-brigade, limiter and repeat-shift states are reset here as
-    // their stages join the engine.
+    resetStagesAfterPanic();
+    // Bucket-brigade and repeat-shift states are reset here as their stages join the engine.
 }
 
 void TovraniAudioProcessor::updateModulatedTargets() noexcept
@@ -292,6 +293,7 @@ void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     BlockValues current;
     computeBlockValues (current);
+    updateStageSettings();
 
     const auto switchOn = [this] (ParamValue parameter) { return readParameter (parameter) > 0.5f; };
     const auto repeatPitchOn = std::abs (modulatedTargets[targetRepeatPitch]) >= 0.001f;

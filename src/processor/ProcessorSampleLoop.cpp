@@ -49,48 +49,70 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         for (int side = 0; side < 2; ++side)
             wet[side] = delayLines.read (side, offsets[side], delayRead[side]) * sideGain[side];
 
-        // 5-8. Smear, spread, diffusion, bucket brigade, feedback path, gate, freeze.
-        // Placeholder until the feedback-path stages join: plain routed feedback.
-        float line[2];
-        float output[2] { wet[0], wet[1] };
+        // 5. Smear, stereo spread and diffusion.
+        const auto smearActive = previous.smearAmount > 0.0f || blockValues.smearAmount > 0.0f;
+        const auto spread = feedbackPath.smearAndSpread ({ wet[0], wet[1] }, smearActive, v.smearCoefficient,
+                                                         v.smearAmount, v.width);
+        const auto diffused = feedbackPath.diffuse (spread, v.diffusionGain, v.diffusionAmount);
+
+        // 6. Bucket-brigade hook: the stage turns the diffused pair into the output-path pair and
+        //    the feedback pair and leaves its low parts for the routing (pass-through without it).
+        StereoSample outputPair = diffused, feedbackPair = diffused, lowParts {};
+
+        // 7. Feedback path, gate and line input, skipped once the loop is fully frozen.
+        const std::array<double, 2> gateLimit { outputSettings.gate.limit (delayRead[0]),
+                                                outputSettings.gate.limit (delayRead[1]) };
+        StereoSample line {};
+        StereoSample envelope { repeatGate.gateEnvelope[0], repeatGate.gateEnvelope[1] };
+
+        if (freeze < 1.0f)
         {
-            const auto fedLeft = wet[0] + (wet[1] - wet[0]) * v.crossfeed;
-            const auto fedRight = wet[1] + (wet[0] - wet[1]) * v.crossfeed;
-            const float routed[2] { fedLeft + (fedRight - fedLeft) * pingPong,
-                                    fedRight + (fedLeft - fedRight) * pingPong };
-            const float in[2] { dry[0] + ((dry[0] + dry[1]) * 0.5f - dry[0]) * pingPong, (1.0f - pingPong) * dry[1] };
+            auto f = FeedbackPath::route (feedbackPair, lowParts, bucketBrigade, v.crossfeed, pingPong);
+            feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight);
 
-            for (int side = 0; side < 2; ++side)
+            // Repeat-pitch hook: shifts f by this pass's pitch (ramp values repeatPitch and octave,
+            // signalAge, delayRead) and feeds the shifters every sample, also while the ramp is 0.
+
+            StereoSample boost;
+
+            for (size_t side = 0; side < 2; ++side)
             {
-                line[side] = in[side] + routed[side] * v.feedback[side];
-
-                if (freeze > 0.0f)
-                    line[side] += freeze * (wet[side] - line[side]);
+                // Bucket-brigade hook: the blocker's memory belongs in that stage's side state.
+                auto& dc = dcBlockerMemory[side];
+                f[side] = feedbackPath.blockDc (f[side], dc.input, dc.output, bucketBrigade);
+                boost[side] = FeedbackPath::feedbackBoost (v.feedback[side], gate, bucketBrigade);
+                envelope[side] = repeatGate.process ((int) side, dry[side], gateLimit[side], outputSettings.gate);
             }
+
+            line = FeedbackPath::lineInput ({ dry[0], dry[1] }, f, { v.feedback[0], v.feedback[1] }, boost,
+                                            envelope, pingPong);
+
+            // Bucket-brigade hook: the line limiter (threshold v.bbdLimiterGain) while bucketBrigade > 0.
         }
+
+        // 8. Freeze recirculates the spread pair without input or loss.
+        FeedbackPath::freeze (line, envelope, spread, freeze);
 
         // 9. Line input x side gain, soft clip, write.
-        for (int side = 0; side < 2; ++side)
-        {
-            auto value = line[side] * sideGain[side];
-
-            if (std::abs (value) > 1.0f)
-                value = std::copysign (std::tanh (std::abs (value) - 1.0f) + 1.0f, value);
-
-            line[side] = value;
-        }
+        for (size_t side = 0; side < 2; ++side)
+            line[side] = OutputStage::softClip (line[side] * sideGain[side]);
 
         delayLines.write (line[0], line[1]);
 
-        // 10. Output stage. Placeholder mix law until the output stage joins.
-        float y[2];
-        for (int side = 0; side < 2; ++side)
-        {
-            const auto m = std::clamp (v.mix[side] * sideGain[side], 0.0f, 1.0f);
-            y[side] = (dry[side] * std::min (2.0f * (1.0f - m), 1.0f) + output[side] * std::min (2.0f * m, 1.0f))
-                      * v.outputGain;
-            channels[side][i] = y[side];
-        }
+        // 10. Output stage, output level and the stereo-linked limiter.
+        OutputFrame frame;
+        frame.dry = { dry[0], dry[1] };
+        frame.wet = outputPair;
+        frame.gateEnvelope = envelope;
+        frame.sideGain = { sideGain[0], sideGain[1] };
+        frame.signalAge = repeatGate.signalAge;
+        frame.gateLimit = gateLimit;
+        frame.freeze = freeze;
+
+        auto y = outputStage.process (frame, v, outputSettings);
+        outputLimiter.process (y, v.limiterThreshold);
+        channels[0][i] = y[0];
+        channels[1][i] = y[1];
 
         // 11. Display feed, then the write index and motion phases move on.
         displayFeed.push (y[0], y[1]);

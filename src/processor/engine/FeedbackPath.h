@@ -1,0 +1,102 @@
+#pragma once
+
+#include "processor/engine/AllpassChain.h"
+#include "processor/engine/StereoSample.h"
+#include "processor/engine/ToneFilter.h"
+
+#include <array>
+
+// What the repeats go through between the delay read and the delay write: smear, stereo
+// spread, diffusion, crossfeed and ping-pong routing, the feedback tone, the DC blocker and
+// boost of bucket-brigade mode, the assembly of the line inputs and freeze.
+//
+// Block rate: the engine's block values (`feedback` per side after the falloff curve,
+// `crossfeed`, `width`, `smearAmount`, `smearCoefficient`, `diffusionAmount`,
+// `diffusionGain`, `feedbackToneWeight` and the tone coefficients) are computed once per
+// block with the others and ramped per sample.
+//
+// Per sample, with fr, p, b, r, g the freeze, ping-pong, bucket-brigade, repeat-pitch and
+// transport-gate ramp values and every block value already ramped for this sample:
+//
+//   spread = smearAndSpread (wet, smearActive, smearCoefficient, smearAmount, width)
+//            wet = the two delay reads times the side gains; smearActive = the previous or
+//            this block's smearAmount is above 0
+//   x      = diffuse (spread, diffusionGain, diffusionAmount)          (every sample)
+//   bucket-brigade stage on x -> output pair (to the output stage), feedback pair f, low parts
+//            (until it exists: output pair = f = x, low parts 0)
+//   if fr < 1:
+//       f = route (f, lowParts, b, crossfeed, p)
+//       applyFeedbackTone (f, toneL, toneR, feedbackToneWeight)
+//       repeat pitch on f (its shifters are fed every sample of this branch, also at r = 0)
+//       per side: f = blockDc (f, dcInput, dcOutput, b)    (memory in the bucket-brigade side
+//                 state, so resetting that state resets the blocker)
+//                 boost = feedbackBoost (feedback, g, b)
+//                 e = RepeatGate::process (side, dry, limit, settings)
+//       line = lineInput (dry, f, feedback, boost, e, p)       dry = host input * input gain
+//       bucket-brigade limiter on line while b > 0
+//   else: line = { 0, 0 }, e = the gate envelopes (both are replaced below)
+//   freeze (line, e, spread, fr)
+//   per side: line = softClip (line * sideGain), then written into the delay line; e goes to
+//   the output stage as the gate envelope.
+//
+// The DC blocker's previous input and output of one side.
+struct DcBlockerMemory
+{
+    float input = 0.0f, output = 0.0f;
+};
+
+// prepare: sizes the allpass chains, derives the DC blocker pole, zeroes all state.
+// reset:   zeroes the allpass chains, smear and feedback-tone states (panic).
+class FeedbackPath
+{
+public:
+    //==========================================================================
+    void prepare (double sampleRate);
+    void reset() noexcept;
+
+    //==========================================================================
+    // Per-sample steps, in the order above.
+
+    // Smear (a one-pole blur, skipped unless smearActive) and the mid/side spread.
+    // Width 1 passes the pair through bit for bit, so a frozen loop stays exact.
+    StereoSample smearAndSpread (StereoSample wet, bool smearActive, float coefficient,
+                                 float amount, float width) noexcept;
+
+    // Both allpass chains, blended in by diffusionAmount.
+    StereoSample diffuse (StereoSample spread, float gain, float amount) noexcept;
+
+    // Removes the bucket brigade's low part (times b), then crossfeed and ping-pong: at full
+    // ping-pong each side feeds the other.
+    static StereoSample route (StereoSample feedback, StereoSample lowPart, float bucketBrigade,
+                               float crossfeed, float pingPong) noexcept;
+
+    // The feedback tone per side; does nothing (states untouched) while weight <= 0.
+    void applyFeedbackTone (StereoSample& x, const ToneCoefficients& left,
+                            const ToneCoefficients& right, float weight) noexcept;
+
+    // The DC blocker of bucket-brigade mode, blended in by b; does nothing while b <= 0.
+    // A non-finite blocker output is replaced by 0.
+    float blockDc (float x, float& previousInput, float& previousOutput, float bucketBrigade) const noexcept;
+
+    // 1 + g * b * 1.05 * z^2 with z = clamp ((feedback - 0.68) / 0.29, 0, 1): the extra gain of
+    // bucket-brigade mode at high feedback, only while the host plays (or has no transport).
+    static float feedbackBoost (float feedback, float transportGate, float bucketBrigade) noexcept;
+
+    // The value written into each line before freeze: the routed dry input (ping-pong sends the
+    // mono sum into the left line only) plus the feedback times amount, boost and gate envelope.
+    static StereoSample lineInput (StereoSample dry, StereoSample feedback, StereoSample amount,
+                                   StereoSample boost, StereoSample envelope, float pingPong) noexcept;
+
+    // Crossfades the line input toward the spread pair and the envelope toward 1. At fr >= 1 the
+    // line input is exactly the spread pair: the frozen loop takes no input and loses nothing.
+    static void freeze (StereoSample& line, StereoSample& envelope, StereoSample spread,
+                        float freezeRamp) noexcept;
+
+    float getDcBlockerPole() const noexcept { return dcBlockerPole; }
+
+private:
+    std::array<float, 2> smearState {};
+    std::array<AllpassChain, 2> diffusers;
+    std::array<ToneFilter, 2> feedbackTone;
+    float dcBlockerPole = 0.0f;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "processor/engine/StereoSample.h"
+
+// The stereo-linked output limiter: one envelope follows the louder side, jumps to every new
+// peak, holds it for 15 ms and then releases over about 120 ms; both sides get the same gain
+// threshold / envelope whenever the envelope is above the (150 ms smoothed) threshold, so
+// the stereo image never shifts.
+//
+// prepare: envelope and hold 0; hold length and coefficients for the rate; the smoothed
+//          threshold starts at the current linear threshold (no glide after a restart).
+// reset:   envelope and hold 0 (panic).
+// process: once per sample, after the output gain, with the ramped linear threshold
+//          (the block value `limiterThreshold`); limits y in place.
+class OutputLimiter
+{
+public:
+    void prepare (double sampleRate, float linearThreshold);
+    void reset() noexcept;
+
+    void process (StereoSample& y, float linearThreshold) noexcept;
+
+    float getEnvelope() const noexcept { return envelope; }
+    float getSmoothedThreshold() const noexcept { return smoothedThreshold; }
+    int getHoldLength() const noexcept { return holdLength; }
+
+private:
+    float envelope = 0.0f, smoothedThreshold = 1.0f;
+    int hold = 0, holdLength = 0;
+    float releaseCoefficient = 1.0f, thresholdSmoothing = 1.0f;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "processor/engine/BlockValues.h"
+
+// The DJ-style tone filter of the repeats: one knob from -1 (low-pass, corner down to 220 Hz)
+// through 0 (neutral) to +1 (high-pass, corner up to 5200 Hz), with a shared resonance.
+// The feedback tone and the output tone use the same coefficients (ToneCoefficients, block
+// values of the engine ramped per sample), each with its own state.
+
+// State of one trapezoidal (zero-delay-feedback) state-variable filter.
+struct SvfState
+{
+    float s1 = 0.0f, s2 = 0.0f;
+
+    struct Output
+    {
+        float band, low;
+    };
+
+    // One sample with gain g = tan (pi * fc / fs) and damping k (1 / Q).
+    Output process (float x, float g, float k) noexcept
+    {
+        const auto h = 1.0f / (1.0f + g * (g + k));
+        const auto band = h * s1 + g * h * (x - s2);
+        const auto low = s2 + g * band;
+        s1 = 2.0f * band - s1;
+        s2 = 2.0f * low - s2;
+        return { band, low };
+    }
+};
+
+// One side's tone filter: a low-pass and a high-pass state-variable filter fed with the same
+// input. Both filters run on every processed sample, so switching the tone knob between the
+// low-pass and high-pass halves finds both states current.
+//
+// reset:           zeroes both filter states (prepareToPlay, panic).
+// processFeedback: the feedback tone; the resonance compensation scales only the filtered
+//                  difference, so a high resonance does not lift the level of the repeats.
+// processOutput:   the output tone (no compensation).
+// Both return the input unchanged, without touching the state, while weight <= 0.
+class ToneFilter
+{
+public:
+    void reset() noexcept { lowPass = {}; highPass = {}; }
+
+    float processFeedback (float x, const ToneCoefficients& c, float weight) noexcept;
+    float processOutput (float x, const ToneCoefficients& c, float weight) noexcept;
+
+private:
+    // Runs both filters and returns x + u * (filtered - x).
+    float blendFiltered (float x, const ToneCoefficients& c) noexcept;
+
+    SvfState lowPass, highPass;
+};
