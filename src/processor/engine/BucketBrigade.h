@@ -1,0 +1,116 @@
+#pragma once
+
+#include "processor/engine/StereoSample.h"
+
+#include <juce_core/juce_core.h>
+
+// One side's memory of the bucket-brigade model. Everything is zero after prepare, after
+// a panic and after the side produced a non-finite output.
+struct BucketBrigadeState
+{
+    float heldSample = 0.0f;                // output of the sample-and-hold
+    float lowPass1 = 0.0f, lowPass2 = 0.0f; // the darkening one-poles
+    float lowPart = 0.0f;                   // low part of the last output, taken out of the feedback
+    float antiAlias1[2] {}, antiAlias2[2] {};
+    float compressorEnvelope = 0.0f;
+    float expanderEnvelope = 0.0f;
+    float dcInput = 0.0f, dcOutput = 0.0f;  // DC blocker memory of the feedback path
+    float limiterEnvelope = 0.0f;
+    int holdCounter = 0;                    // samples since the last sample-and-hold refresh
+};
+
+// Plain parameter values from which the per-block constants of the stage are derived.
+struct BucketBrigadeParameters
+{
+    float clockRate = 0.22f;
+    float bbdAge = 0.35f;
+    float saturation = 0.0f;
+    float noise = 0.0f;
+    float bucketLoss = 0.0f;
+    float stages = 3.0f; // choice index 0..6 (128 .. 8192 buckets)
+};
+
+// Constants of the stage for one block; they step at block boundaries.
+struct BucketBrigadeConstants
+{
+    int hold = 1;                // samples per sample-and-hold refresh
+    float antiAliasGain = 1.0f;  // tan of the anti-alias corner
+    float drive = 1.0f, inverseDrive = 1.0f;
+    float noiseAmount = 0.0f;
+    float pole1 = 0.0f, pole2 = 0.0f;
+    float loss = 1.0f;
+
+    static BucketBrigadeConstants fromParameters (const BucketBrigadeParameters&, double sampleRate) noexcept;
+};
+
+//==============================================================================
+// Model of an analogue bucket-brigade delay on both sides of the feedback loop: compander,
+// clocked sample-and-hold with noise and drive, anti-alias filters, darkening one-poles and
+// loss, the limiter of the line input, and the level compensation that eases the loudness
+// back after the mode is switched off. The clock jitter of the read position lives in
+// DelayMotion, the minimum delay in DelayLines, the DC blocker and boost in FeedbackPath
+// (the blocker's memory is here, in each side's state, so a reset clears it too).
+//
+// Per block (audio thread), before the per-sample loop:
+//   setConstants (BucketBrigadeConstants::fromParameters (params, sampleRate));
+//   if (beginBlock (bucketBrigadeSwitchOn, bucketBrigadeRamp.current))  // before advancing
+//       delayMotion.resetJitter();
+// Per sample, b = bucket-brigade ramp value after this sample's advance, c = ramped
+// compander block value, T = ramped bbdLimiterGain block value:
+//   1. after diffusion: process (x, b, c, bbdNoiseRandom, outputPair, feedbackPair), every
+//      sample whatever b is (while b is 0 it passes x and runs the level compensation);
+//      draws bbdNoiseRandom left then right, after the drift and jitter draws;
+//   2. routing removes b * lowParts() from the feedback pair;
+//   3. DC blocker memory: getState (side).dcInput / .dcOutput;
+//   4. after the line input is assembled: line = limitLine (side, line, T, b).
+// prepare() sizes nothing; it derives the coefficients and resets everything. reset() is
+// the panic reset: both side states, the level followers, compensation 1.
+class BucketBrigadeStage
+{
+public:
+    void prepare (double sampleRate) noexcept;
+    void reset() noexcept;
+
+    void setConstants (const BucketBrigadeConstants& newConstants) noexcept { constants = newConstants; }
+    const BucketBrigadeConstants& getConstants() const noexcept { return constants; }
+
+    // Switch edges: switching on restarts the use count; switching off after more than
+    // 300 ms of use starts the plain path at the measured output-to-input level ratio (at
+    // least 0.2). Returns true when the clock jitter must be zeroed: the switch came on
+    // while the ramp was still at 0.
+    bool beginBlock (bool switchOn, float rampCurrentValue) noexcept;
+
+    // One sample of both sides; x is the diffused pair.
+    void process (StereoSample x, float b, float c, juce::Random& random,
+                  StereoSample& outputPair, StereoSample& feedbackPair) noexcept;
+
+    // The model for one side: its output for input x. A non-finite output resets the side
+    // and gives 0.
+    float processSide (int side, float x, float c, juce::Random& random) noexcept;
+
+    StereoSample lowParts() const noexcept { return { states[0].lowPart, states[1].lowPart }; }
+
+    // Limiter of the value written into a line; does nothing while b is 0.
+    float limitLine (int side, float line, float threshold, float b) noexcept;
+
+    float getLevelCompensation() const noexcept { return (float) levelCompensation; }
+    BucketBrigadeState& getState (int side) noexcept { return states[side]; }
+    const BucketBrigadeState& getState (int side) const noexcept { return states[side]; }
+
+private:
+    BucketBrigadeState states[2];
+    BucketBrigadeConstants constants;
+
+    double sampleRate = 44100.0;
+    float compressorAttack = 0.0f, compressorRelease = 0.0f;
+    float limiterRelease = 0.0f;
+    float levelFollower = 0.0f;
+    // The recovery runs in double: in single precision its step (1 - c) * k drops below
+    // half an ulp of 1 at about 0.998 (48 kHz), so the output would stay low for good.
+    double compensationRecovery = 0.0;
+
+    float bbdOutputLevel = 0.0f, bbdInputLevel = 0.0f;
+    double levelCompensation = 1.0;
+    bool bbdWasEnabled = false;
+    juce::int64 bbdEnabledSamples = 0;
+};

@@ -1,0 +1,105 @@
+#include "processor/engine/FeedbackPitchShifter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // The taps keep this many samples away from both ends of the window.
+    constexpr double tapMargin = 8.0;
+    constexpr double pi = 3.141592653589793;
+}
+
+void FeedbackPitchShifter::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    buffer.assign ((size_t) std::max (4096, (int) (0.25 * newSampleRate)), 0.0f);
+    clear();
+}
+
+void FeedbackPitchShifter::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    writePosition = 0;
+    phase = 0.0;
+    lastSemitones = std::numeric_limits<float>::quiet_NaN();
+    lastWindowMs = -1.0f;
+    smoothedWindow = -1.0;
+}
+
+void FeedbackPitchShifter::feed (float input) noexcept
+{
+    if (buffer.empty())
+        return;
+
+    buffer[(size_t) writePosition] = input;
+
+    if (++writePosition >= (int) buffer.size())
+        writePosition = 0;
+}
+
+float FeedbackPitchShifter::tap (double delay) const noexcept
+{
+    const auto size = (int) buffer.size();
+    auto position = (double) writePosition - delay;
+
+    if (position < 0.0)
+        position += size;
+
+    const auto i = std::min ((int) position, size - 1);
+    const auto j = i + 1 < size ? i + 1 : 0;
+    const auto fraction = (float) (position - i);
+    return buffer[(size_t) i] + (buffer[(size_t) j] - buffer[(size_t) i]) * fraction;
+}
+
+float FeedbackPitchShifter::process (float input, float semitones, float windowMs) noexcept
+{
+    if (buffer.empty())
+        return input;
+
+    const auto size = (int) buffer.size();
+    buffer[(size_t) writePosition] = input;
+
+    if (! (semitones == lastSemitones))
+    {
+        lastSemitones = semitones;
+        ratio = std::exp2 ((double) semitones / 12.0);
+    }
+
+    if (windowMs != lastWindowMs)
+    {
+        lastWindowMs = windowMs;
+        const auto w = (int) std::round ((double) windowMs * 0.001 * sampleRate);
+        windowSamples = w < 64 ? 64 : std::min (w, size - 4);
+    }
+
+    if (smoothedWindow < 0.0)
+        smoothedWindow = windowSamples;
+
+    smoothedWindow += 0.0015 * (windowSamples - smoothedWindow);
+
+    const auto f = phase;
+    const auto a = f < 0.5 ? f + 0.5 : f - 0.5;
+    const auto span = smoothedWindow - 2.0 * tapMargin;
+
+    const auto tapF = tap (span * f + tapMargin);
+    const auto tapA = tap (span * a + tapMargin);
+
+    const auto angle = (float) (pi * f);
+    const auto weightF = std::sin (angle);
+    const auto weightA = std::abs (std::cos (angle));
+    const auto output = (tapF * weightF + tapA * weightA) / std::max (weightF + weightA, 0.001f);
+
+    // The taps sweep the span, not the whole window: stepping by the span makes each tap
+    // read at exactly `ratio` times the write speed, so the shift is true at every window.
+    const auto next = phase + (1.0 - ratio) / span;
+    phase = next - std::floor (next);
+
+    if (phase >= 1.0) // a tiny negative value rounds up to 1
+        phase = 0.0;
+
+    if (++writePosition >= size)
+        writePosition = 0;
+
+    return output;
+}
