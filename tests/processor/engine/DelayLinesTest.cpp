@@ -1,0 +1,268 @@
+#include "processor/ParameterTables.h"
+#include "processor/engine/DelayLines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+// Settled lines: both sides at the given delay in the given mode, as after a first block.
+DelayLines settledLines (double sampleRate, double delay, int mode, double glideSeconds = 0.002)
+{
+    DelayLines lines;
+    lines.prepare (sampleRate, delay, delay);
+    lines.setGlideSeconds (glideSeconds);
+    const double targets[2] { delay, delay };
+    lines.setTargets (targets, mode, false);
+    return lines;
+}
+
+void retarget (DelayLines& lines, double delay, int mode, bool restored = false)
+{
+    const double targets[2] { delay, delay };
+    lines.setTargets (targets, mode, restored);
+}
+
+struct Sample
+{
+    float value;
+    double delay;
+};
+
+// One sample of the engine's loop for the left side: read, write, move on.
+Sample step (DelayLines& lines, float written = 0.0f)
+{
+    Sample left {};
+    double rightDelay = 0.0;
+    left.value = lines.read (0, 0.0, left.delay);
+    lines.read (1, 0.0, rightDelay);
+    lines.write (written, written);
+    lines.advanceWriteIndex();
+    return left;
+}
+
+std::vector<Sample> steps (DelayLines& lines, int count, float written = 0.0f)
+{
+    std::vector<Sample> result;
+
+    for (int i = 0; i < count; ++i)
+        result.push_back (step (lines, written));
+
+    return result;
+}
+
+void fillWith (DelayLines& lines, float value)
+{
+    for (int i = 0; i < lines.getLength(); ++i)
+    {
+        lines.write (value, value);
+        lines.advanceWriteIndex();
+    }
+}
+} // namespace
+
+TEST (DelayLines, JumpAndFadeCrossfadeBetweenTwoHeadsWithEqualPower)
+{
+    struct Case
+    {
+        double sampleRate;
+        int mode;
+        int expectedLength;
+    };
+
+    // 10 ms for Jump, 30 ms for Fade, never shorter than 32 samples.
+    for (const auto& c : { Case { 48000.0, timeChangeJump, 480 }, Case { 48000.0, timeChangeFade, 1440 },
+                           Case { 3000.0, timeChangeJump, 32 }, Case { 3000.0, timeChangeFade, 90 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, mode " << c.mode);
+        const auto from = 0.5 * c.sampleRate;
+        const auto to = 0.25 * c.sampleRate;
+        auto lines = settledLines (c.sampleRate, from, c.mode);
+        fillWith (lines, 1.0f);
+
+        retarget (lines, to, c.mode);
+        EXPECT_DOUBLE_EQ (lines.getFade (0).length, c.expectedLength);
+
+        const auto fade = steps (lines, c.expectedLength + 1, 1.0f);
+        const auto half = (size_t) c.expectedLength / 2;
+
+        EXPECT_DOUBLE_EQ (fade.front().delay, from);
+        EXPECT_NEAR (fade[half].delay, (from + to) / 2.0, 1.0e-6 * from);
+        EXPECT_NEAR (fade.back().delay, to, 1.0e-6 * from);
+        EXPECT_NEAR (fade[half].value, std::sqrt (2.0f), 1.0e-4) << "equal-power gains sum to sqrt 2 halfway";
+        EXPECT_GE (lines.getFade (0).progress, 1.0);
+    }
+}
+
+TEST (DelayLines, ChangesDuringAFadeWaitAndOnlyTheNewestIsKept)
+{
+    auto lines = settledLines (48000.0, 24000.0, timeChangeJump);
+
+    retarget (lines, 12000.0, timeChangeJump);
+    steps (lines, 100);
+
+    retarget (lines, 14400.0, timeChangeJump);
+    retarget (lines, 16800.0, timeChangeJump);
+    EXPECT_DOUBLE_EQ (lines.getFade (0).queued, 16800.0);
+    EXPECT_DOUBLE_EQ (lines.getFade (0).to, 12000.0) << "the running fade keeps its destination";
+
+    retarget (lines, 12000.0, timeChangeJump);
+    EXPECT_DOUBLE_EQ (lines.getFade (0).queued, -1.0) << "a return to the destination cancels the queue";
+
+    retarget (lines, 16800.0, timeChangeJump);
+    const auto rest = steps (lines, 382);
+    EXPECT_NEAR (rest[380].delay, 12000.0, 1.0e-3) << "the running fade ends where it was going";
+
+    // The queued change then starts from the end of the finished fade.
+    EXPECT_DOUBLE_EQ (lines.getFade (0).from, 12000.0);
+    EXPECT_DOUBLE_EQ (lines.getFade (0).to, 16800.0);
+    EXPECT_LT (lines.getFade (0).progress, 0.01);
+    EXPECT_DOUBLE_EQ (lines.getFade (0).queued, -1.0);
+}
+
+TEST (DelayLines, ChangesOfHalfASampleOrLessAreIgnored)
+{
+    for (const auto mode : { timeChangeJump, timeChangeFade })
+    {
+        auto lines = settledLines (48000.0, 24000.0, mode);
+
+        retarget (lines, 24000.5, mode);
+        EXPECT_DOUBLE_EQ (lines.getFade (0).progress, 1.0);
+        EXPECT_DOUBLE_EQ (step (lines).delay, 24000.0);
+
+        retarget (lines, 24000.6, mode);
+        EXPECT_DOUBLE_EQ (lines.getFade (0).progress, 0.0);
+    }
+}
+
+TEST (DelayLines, RepitchGlidesOverItsLengthAndTheHeadNeverOutrunsThreeQuartersOfASample)
+{
+    auto lines = settledLines (48000.0, 24000.0, timeChangeRepitch, 0.002);
+    EXPECT_EQ (lines.getGlide (0).steps, 96);
+
+    retarget (lines, 12000.0, timeChangeRepitch);
+    const auto glide = steps (lines, 26000);
+
+    EXPECT_DOUBLE_EQ (lines.getGlide (0).current, 12000.0);
+
+    double fastest = 0.0;
+    double lowest = 24000.0;
+
+    for (size_t i = 1; i < glide.size(); ++i)
+    {
+        fastest = std::max (fastest, std::abs (glide[i].delay - glide[i - 1].delay));
+        lowest = std::min (lowest, glide[i].delay);
+    }
+
+    EXPECT_LE (fastest, 0.75 + 1.0e-9);
+    EXPECT_GT (fastest, 0.74) << "a long step runs at the limit";
+    EXPECT_NEAR (glide.back().delay, 12000.0, 1.0e-3);
+    EXPECT_GT (lowest, 12000.0 - 1.0) << "the follower settles without overshooting";
+}
+
+TEST (DelayLines, ANewGlideLengthRestartsARunningGlideFromWhereItStands)
+{
+    auto lines = settledLines (48000.0, 24000.0, timeChangeRepitch, 0.1);
+    retarget (lines, 19200.0, timeChangeRepitch);
+    steps (lines, 2400); // halfway through the 4800-step glide
+
+    const auto standing = lines.getGlide (0).current;
+    EXPECT_NEAR (standing, 21600.0, 1.0e-6);
+
+    lines.setGlideSeconds (0.1004); // within 0.5 ms: kept
+    EXPECT_EQ (lines.getGlide (0).countdown, 2400);
+
+    lines.setGlideSeconds (0.2);
+    EXPECT_EQ (lines.getGlide (0).steps, 9600);
+    EXPECT_EQ (lines.getGlide (0).countdown, 9600);
+    EXPECT_DOUBLE_EQ (lines.getGlide (0).current, standing);
+    EXPECT_DOUBLE_EQ (lines.getGlide (0).target, 19200.0);
+}
+
+TEST (DelayLines, AStateRestoreCrossfadesIn15MillisecondsInEveryMode)
+{
+    struct Case
+    {
+        double sampleRate;
+        int mode;
+        int expectedLength;
+    };
+
+    for (const auto& c : { Case { 48000.0, timeChangeRepitch, 720 }, Case { 48000.0, timeChangeJump, 720 },
+                           Case { 48000.0, timeChangeFade, 720 }, Case { 1000.0, timeChangeRepitch, 32 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, mode " << c.mode);
+        const auto from = 0.5 * c.sampleRate;
+        const auto to = 0.25 * c.sampleRate;
+        auto lines = settledLines (c.sampleRate, from, c.mode);
+
+        retarget (lines, to, c.mode, true);
+        EXPECT_DOUBLE_EQ (lines.getFade (0).length, c.expectedLength);
+
+        const auto fade = steps (lines, c.expectedLength + 2);
+        EXPECT_DOUBLE_EQ (fade.front().delay, from);
+        EXPECT_NEAR (fade[(size_t) c.expectedLength / 2].delay, (from + to) / 2.0, 1.0e-6 * from);
+        EXPECT_NEAR (fade.back().delay, to, 1.0e-6 * from) << "no glide follows the crossfade";
+    }
+}
+
+TEST (DelayLines, SwitchingTheModeMidChangeContinuesFromTheCurrentPosition)
+{
+    struct Case
+    {
+        int before;
+        int after;
+    };
+
+    for (const auto& c : { Case { timeChangeJump, timeChangeRepitch }, Case { timeChangeFade, timeChangeJump },
+                           Case { timeChangeRepitch, timeChangeFade }, Case { timeChangeRepitch, timeChangeJump } })
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << c.before << " to " << c.after);
+        auto lines = settledLines (48000.0, 24000.0, c.before, 0.05);
+        retarget (lines, 12000.0, c.before);
+        steps (lines, 300);
+        const auto position = lines.currentPosition (0);
+        EXPECT_GT (std::abs (position - 24000.0), 10.0) << "the change is under way";
+
+        retarget (lines, 12000.0, c.after);
+        EXPECT_NEAR (step (lines).delay, position, 0.75) << "the head does not jump";
+    }
+}
+
+TEST (DelayLines, LimitsKeepEveryReadInsideTheLine)
+{
+    auto lines = settledLines (48000.0, 24000.0, timeChangeJump);
+    const auto lastPosition = (double) lines.getLength() - 3.0;
+
+    for (const auto offset : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), 1.0e12, -1.0e12 })
+    {
+        double delay = 0.0;
+        const auto value = lines.read (0, offset, delay);
+        EXPECT_TRUE (std::isfinite (value));
+        EXPECT_GE (delay, 1.0);
+        EXPECT_LE (delay, lastPosition);
+    }
+
+    EXPECT_DOUBLE_EQ (lines.targetDelaySamples (std::numeric_limits<double>::quiet_NaN(), 1.0), 1.0);
+    EXPECT_DOUBLE_EQ (lines.targetDelaySamples (1.0e9, 1.0), lastPosition);
+    EXPECT_DOUBLE_EQ (lines.targetDelaySamples (0.001, 1.0), 1.0);
+
+    // The bucket brigade's minimum: 128 x 2^stages buckets clocked at 200 kHz.
+    EXPECT_DOUBLE_EQ (DelayLines::minimumDelaySamples (false, 6, 48000.0), 1.0);
+    EXPECT_NEAR (DelayLines::minimumDelaySamples (true, 6, 48000.0), 0.04096 * 48000.0, 1.0e-9);
+    EXPECT_NEAR (DelayLines::minimumDelaySamples (true, 0, 48000.0), 30.72, 1.0e-9);
+    EXPECT_NEAR (DelayLines::minimumDelaySamples (true, 99, 48000.0), 1966.08, 1.0e-9);
+    EXPECT_DOUBLE_EQ (DelayLines::minimumDelaySamples (true, 0, 1000.0), 1.0);
+}
+
+TEST (DelayLines, TheShortestDelayReturnsThePreviousWrite)
+{
+    auto lines = settledLines (48000.0, 1.0, timeChangeJump);
+    step (lines, 0.25f);
+    EXPECT_FLOAT_EQ (step (lines, 0.5f).value, 0.25f);
+    EXPECT_FLOAT_EQ (step (lines).value, 0.5f);
+}
