@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts the standalone app on the current X display, waits for its window, closes it like a
+# user would and checks that the app quits cleanly within a few seconds.
+set -u
+app="$1"
+closer="$2"
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+
+"$closer" "Tovrani" 30 > "$home/closer.log" 2>&1 &
+closerPid=$!
+
+for _ in $(seq 1 100); do
+    grep -q ready "$home/closer.log" && break
+    sleep 0.1
+done
+
+"$app" > "$home/app.log" 2>&1 &
+pid=$!
+
+if ! wait "$closerPid"; then
+    kill -9 "$pid" 2>/dev/null
+    cat "$home/closer.log" "$home/app.log"
+    exit 1
+fi
+
+for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        status=$?
+        cat "$home/app.log"
+        if [ "$status" -ne 0 ]; then
+            echo "app exited with status $status"
+            exit 1
+        fi
+        # Quitting saves the plugin state into the wrapper's settings file.
+        if ! grep -q "filterState" "$home/.config/Tovrani.settings" 2>/dev/null; then
+            echo "no saved state in $home/.config/Tovrani.settings"
+            exit 1
+        fi
+        exit 0
+    fi
+    sleep 0.1
+done
+
+echo "app did not quit within 10 s"
+kill -9 "$pid" 2>/dev/null
+cat "$home/app.log"
+exit 1
