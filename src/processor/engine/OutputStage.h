@@ -91,7 +91,6 @@ public:
     float mix (int side, float dry, float wet, float bypass, float mixAmount, float wetGains,
                float freezeRamp) noexcept;
 
-    float getSmoothedFadeIn() const noexcept { return smoothedFadeIn; }
     float getBypass (int side) const noexcept { return bypassRamp[(size_t) side].current; }
 
 private:

@@ -215,6 +215,21 @@ TEST (FeedbackPathStage, SpreadKeepsWidthOneExactAndMovesMidAndSide)
     EXPECT_EQ (path.smearAndSpread (awkward, false, 0.0f, 0.0f, 1.0f), awkward);
 }
 
+TEST (FeedbackPathStage, RoutingTakesOutLowPartsThenCrossfeedsAndPingPongs)
+{
+    struct Case { float bucketBrigade, crossfeed, pingPong, left, right; };
+    const Case cases[] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f },  { 0.0f, 0.5f, 0.0f, 0.5f, 0.5f },
+                         { 0.0f, 1.0f, 0.0f, 0.0f, 1.0f },  { 0.0f, 0.0f, 1.0f, 0.0f, 1.0f },
+                         { 0.0f, 0.5f, 0.5f, 0.25f, 0.75f }, { 1.0f, 0.0f, 0.0f, 0.8f, -0.1f } };
+
+    for (const auto& c : cases)
+    {
+        const auto routed = FeedbackPath::route ({ 1.0f, 0.0f }, { 0.2f, 0.1f }, c.bucketBrigade, c.crossfeed, c.pingPong);
+        EXPECT_NEAR (routed[0], c.left, 1.0e-6f) << c.bucketBrigade << " " << c.crossfeed << " " << c.pingPong;
+        EXPECT_NEAR (routed[1], c.right, 1.0e-6f) << c.bucketBrigade << " " << c.crossfeed << " " << c.pingPong;
+    }
+}
+
 TEST (FeedbackPathStage, DiffusionIsAllpassAndDcBlockerSettlesAndRecovers)
 {
     AllpassChain chain;
@@ -244,6 +259,53 @@ TEST (FeedbackPathStage, DiffusionIsAllpassAndDcBlockerSettlesAndRecovers)
     EXPECT_EQ (memory.output, 0.0f);
     path.blockDc (0.0f, memory.input, memory.output, 1.0f);
     EXPECT_TRUE (std::isfinite (path.blockDc (0.5f, memory.input, memory.output, 1.0f)));
+}
+
+// RMS of a sine through one side's feedback tone, after the filter has settled.
+static float toneRms (ToneFilter& filter, const ToneCoefficients& c, double frequency, float weight)
+{
+    double sum = 0.0;
+
+    for (int i = 0; i < 24000; ++i)
+    {
+        const auto y = filter.processFeedback ((float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate), c, weight);
+
+        if (i >= 12000)
+            sum += (double) y * y;
+    }
+
+    return (float) std::sqrt (sum / 12000.0);
+}
+
+TEST (ToneFilterStage, LowPassAndHighPassHalvesAndTheirWeight)
+{
+    // The engine's own coefficients for tone -1 on the left and +1 on the right.
+    EngineHarness engine (rate);
+    engine.set ("toneL", -1.0f);
+    engine.set ("toneR", 1.0f);
+    engine.prepare();
+    engine.silence (64);
+    const auto lowPass = engine->blockValues.tone[0];
+    const auto highPass = engine->blockValues.tone[1];
+    const auto sineRms = std::sqrt (0.5f);
+
+    struct Case { const ToneCoefficients* c; double frequency; float minimum, maximum; };
+    const Case cases[] { { &lowPass, 50.0, 0.9f, 1.01f }, { &lowPass, 5000.0, 0.0f, 0.01f },
+                         { &highPass, 50.0, 0.0f, 0.01f }, { &highPass, 15000.0, 0.85f, 1.01f } };
+
+    for (const auto& c : cases)
+    {
+        ToneFilter filter;
+        const auto gain = toneRms (filter, *c.c, c.frequency, 1.0f) / sineRms;
+        EXPECT_GE (gain, c.minimum) << c.frequency;
+        EXPECT_LE (gain, c.maximum) << c.frequency;
+    }
+
+    // Weight 0 passes the input and leaves the states alone: a filter that sat out a stretch
+    // answers like a fresh one.
+    ToneFilter idle, fresh;
+    EXPECT_NEAR (toneRms (idle, lowPass, 5000.0, 0.0f), sineRms, 1.0e-4f);
+    EXPECT_EQ (idle.processFeedback (0.5f, lowPass, 1.0f), fresh.processFeedback (0.5f, lowPass, 1.0f));
 }
 
 TEST (RepeatGateStage, OnsetLatchAndLimitsByRepeatsOrTime)
@@ -327,6 +389,37 @@ TEST (OutputStage, MixLawAndFrozenOutput)
         // Fully frozen: bypass * mix * wet, no dry and no wet gains (duck, fades, side gain).
         EXPECT_FLOAT_EQ (stage.mix (0, 1.0f, 0.8f, 1.0f, c.mix, 0.0f, 1.0f), c.mix * 0.8f);
     }
+}
+
+TEST (OutputStage, BypassFadesOneSideToDryOver15Milliseconds)
+{
+    OutputStage stage;
+    stage.prepare (rate, 0.0f);
+    stage.setBypassTargets (true, false);
+
+    BlockValues values;
+    values.mix[0] = values.mix[1] = 0.5f;
+
+    OutputFrame frame;
+    frame.dry = { 0.3f, 0.3f };
+    frame.wet = { 0.2f, 0.2f };
+    frame.gateEnvelope = { 1.0f, 1.0f };
+    frame.sideGain = { 1.0f, 1.0f };
+    frame.gateLimit = { 1.0e9, 1.0e9 };
+
+    const auto settings = OutputSettings::fromParameters (GateSettings {}, 0.0f, 0.0f, 0.0f, rate);
+    StereoSample y {};
+
+    for (int i = 0; i < 360; ++i)
+        y = stage.process (frame, values, settings);
+    EXPECT_NEAR (stage.getBypass (0), 0.5f, 1.0e-4f);
+    EXPECT_EQ (stage.getBypass (1), 1.0f);
+
+    for (int i = 0; i < 4800; ++i)
+        y = stage.process (frame, values, settings);
+    EXPECT_EQ (stage.getBypass (0), 0.0f);
+    EXPECT_NEAR (y[0], 0.3f, 1.0e-4f);       // dry only
+    EXPECT_NEAR (y[1], 0.5f, 1.0e-4f);       // dry and wet at unity
 }
 
 TEST (OutputStage, FadeInAndFadeOutFollowTheSignalAge)
