@@ -195,6 +195,15 @@ TEST (EngineFrame, LevelChangesRampLinearlyOverOneBlock)
         EXPECT_NEAR (fade.channel[1][i], 0.25f * gain * (1.0f - (float) (i + 1) / 4.0f), 1.0e-6f) << i;
         EXPECT_EQ (muted.channel[1][i], 0.0f);
     }
+
+    // The input mute fades the dry signal the same way once the output is back.
+    engine->outputMuted.store (false);
+    engine.process (dc, 4);
+    engine->inputMuted.store (true);
+    const auto inputFade = engine.process (dc, 4);
+
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR (inputFade.channel[0][i], 0.25f * gain * (1.0f - (float) (i + 1) / 4.0f), 1.0e-6f) << i;
 }
 
 TEST (EngineFrame, PanicFadesOutWithin5MillisecondsThenClearsAndFadesBackIn)

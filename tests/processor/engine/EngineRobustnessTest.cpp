@@ -145,7 +145,7 @@ TEST (EngineRobustness, ParameterAndRequestStormsKeepTheOutputFiniteAndBounded)
             const auto size = blockSizes[block % 6];
             juce::AudioBuffer<float> buffer (2, size);
             fillInput (buffer, random);
-            stormParameters (*engine, random, 12);
+            stormParameters (*engine, random, 30);
             stormRequests (*engine, engine.playHead, engine.midi, random);
 
             engine->processBlock (buffer, engine.midi);
