@@ -71,16 +71,32 @@ inline void switchEverythingOn (TovraniAudioProcessor& processor)
         set (TovraniAudioProcessor::modID (lane, "Depth"), lane % 2 == 0 ? 40.0f : -30.0f);
     }
 
+    // LFO 1 and 2 run free; the random shapes of LFO 3 and 4 follow a playing host. All of
+    // them restart and fade in on notes.
     for (int lfo = 0; lfo < numLfos; ++lfo)
     {
-        set (TovraniAudioProcessor::lfoID (lfo, "Sync"), 0.0f);
+        set (TovraniAudioProcessor::lfoID (lfo, "Sync"), lfo < 2 ? 0.0f : 1.0f);
+        set (TovraniAudioProcessor::lfoID (lfo, "PlaySync"), 1.0f);
+        set (TovraniAudioProcessor::lfoID (lfo, "Division"), (float) lfoDiv1_8);
         set (TovraniAudioProcessor::lfoID (lfo, "Rate"), 0.7f + (float) lfo);
         set (TovraniAudioProcessor::lfoID (lfo, "Wave"), (float) (lfo + 3));
+        set (TovraniAudioProcessor::lfoID (lfo, "Retrigger"), 1.0f);
+        set (TovraniAudioProcessor::lfoID (lfo, "Fade"), 0.5f);
+        set (TovraniAudioProcessor::lfoID (lfo, "SmoothRandom"), 40.0f);
     }
 
     for (int wander = 0; wander < numWanders; ++wander)
+    {
         set (TovraniAudioProcessor::wanderID (wander, "Rate"), 1.5f);
+        set (TovraniAudioProcessor::wanderID (wander, "Feel"), 100.0f);
+        set (TovraniAudioProcessor::wanderID (wander, "Retrigger"), 1.0f);
+    }
 
     for (int seq = 0; seq < numSequencers; ++seq)
+    {
         set (TovraniAudioProcessor::seqID (seq, "AutoRandom"), 1.0f);
+        set (TovraniAudioProcessor::seqID (seq, "Division"), (float) seqRate1_32);
+        set (TovraniAudioProcessor::seqID (seq, "Retrigger"), 1.0f);
+        set (TovraniAudioProcessor::seqID (seq, "Slew"), 30.0f);
+    }
 }
