@@ -35,6 +35,10 @@ struct BlockValues
     // previous + t * (current - previous) for every value; at t = 1 the result is current.
     static BlockValues interpolate (const BlockValues& previous, const BlockValues& current, float t) noexcept
     {
+        // previous + (current - previous) can miss current by a rounding step.
+        if (t >= 1.0f)
+            return current;
+
         const auto mixValue = [t] (float a, float b) { return a + t * (b - a); };
         const auto mixTone = [&] (const ToneCoefficients& a, const ToneCoefficients& b)
         {
