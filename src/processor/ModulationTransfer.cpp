@@ -152,31 +152,25 @@ void TovraniAudioProcessor::transferModulationSource (int from, int to, bool swa
 
     SourceTiming timing;
 
-    switch (fromKind)
+    if (fromKind == SourceKind::seq)
     {
-        case SourceKind::lfo:
-            timing.sync = plain ("Sync");
-            timing.rate = plain ("Rate");
-            timing.beats = beatsOfDivision (lfoDivisionBeats, plain ("Division"));
-            timing.unipolar = plain ("Unipolar");
-            timing.playSync = plain ("PlaySync");
-            timing.offset = plain ("Offset");
-            break;
+        // A sequencer always runs in time with the host, and has no rate or offset.
+        timing.sync = 1.0f;
+        timing.beats = beatsOfDivision (seqStepBeats, plain ("Division"));
+        timing.unipolar = plain ("Bipolar") > 0.5f ? 0.0f : 1.0f;
+        timing.playSync = plain ("PlaySync");
+    }
+    else
+    {
+        timing.sync = plain ("Sync");
+        timing.rate = plain ("Rate");
+        timing.beats = fromKind == SourceKind::lfo ? beatsOfDivision (lfoDivisionBeats, plain ("Division"))
+                                                   : beatsOfDivision (wanderPeriodBeats, plain ("Division"));
+        timing.unipolar = plain ("Unipolar");
+        timing.offset = plain ("Offset");
 
-        case SourceKind::wander:
-            timing.sync = plain ("Sync");
-            timing.rate = plain ("Rate");
-            timing.beats = beatsOfDivision (wanderPeriodBeats, plain ("Division"));
-            timing.unipolar = plain ("Unipolar");
-            timing.offset = plain ("Offset");
-            break;
-
-        case SourceKind::seq:
-            timing.sync = 1.0f;
-            timing.beats = beatsOfDivision (seqStepBeats, plain ("Division"));
-            timing.unipolar = plain ("Bipolar") > 0.5f ? 0.0f : 1.0f;
+        if (fromKind == SourceKind::lfo)
             timing.playSync = plain ("PlaySync");
-            break;
     }
 
     timing.retrigger = plain ("Retrigger");

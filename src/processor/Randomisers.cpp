@@ -97,126 +97,123 @@ void randomiseLaneAssignment (TovraniAudioProcessor& p, int lane)
     const auto depth = random.nextFloat();
     p.setParameterPlain (id ("Depth"), 160.0f * depth - 80.0f);
 }
+
+// One named undo transaction around a group of changes. Changes still waiting in the tree
+// are flushed first, so they stay in the step before this one, and again at the end, so
+// this step holds exactly its own changes.
+template <typename Changes>
+void asTransaction (TovraniAudioProcessor& p, const juce::String& name, Changes&& changes)
+{
+    p.apvts.copyState();
+    p.undoManager.beginNewTransaction (name);
+    changes();
+    p.apvts.copyState();
+}
+
+// The timing of the four LFOs or Wanders; with the mode, each first draws its Sync switch.
+void randomiseTiming (TovraniAudioProcessor& p, bool withMode, int count,
+                      juce::String (*parameterID) (int, const juce::String&),
+                      void (*randomiseShape) (TovraniAudioProcessor&, int))
+{
+    for (int index = 0; index < count; ++index)
+    {
+        if (withMode)
+        {
+            const auto sync = p.randomiseRandom.nextBool();
+            p.setParameterPlain (parameterID (index, "Sync"), sync ? 1.0f : 0.0f);
+        }
+
+        randomiseShape (p, index);
+    }
+}
 } // namespace
 
 void TovraniAudioProcessor::randomiseLfoTiming (bool withMode)
 {
-    apvts.copyState();
-    undoManager.beginNewTransaction (withMode ? "Randomise LFO timing + mode" : "Randomise LFO timing");
-
-    for (int lfo = 0; lfo < numLfos; ++lfo)
-    {
-        if (withMode)
-        {
-            const auto sync = randomiseRandom.nextBool();
-            setParameterPlain (lfoID (lfo, "Sync"), sync ? 1.0f : 0.0f);
-        }
-
-        randomiseLfoShape (*this, lfo);
-    }
-
-    apvts.copyState();
+    asTransaction (*this, withMode ? "Randomise LFO timing + mode" : "Randomise LFO timing",
+                   [&] { randomiseTiming (*this, withMode, numLfos, &lfoID, &randomiseLfoShape); });
 }
 
 void TovraniAudioProcessor::randomiseWanderTiming (bool withMode)
 {
-    apvts.copyState();
-    undoManager.beginNewTransaction (withMode ? "Randomise Wander timing + mode" : "Randomise Wander timing");
-
-    for (int wander = 0; wander < numWanders; ++wander)
-    {
-        if (withMode)
-        {
-            const auto sync = randomiseRandom.nextBool();
-            setParameterPlain (wanderID (wander, "Sync"), sync ? 1.0f : 0.0f);
-        }
-
-        randomiseWanderShape (*this, wander);
-    }
-
-    apvts.copyState();
+    asTransaction (*this, withMode ? "Randomise Wander timing + mode" : "Randomise Wander timing",
+                   [&] { randomiseTiming (*this, withMode, numWanders, &wanderID, &randomiseWanderShape); });
 }
 
 void TovraniAudioProcessor::randomiseStepSequencers()
 {
-    apvts.copyState();
-    undoManager.beginNewTransaction ("Randomise step sequencers");
-    randomiseSequencerSteps (*this);
-    apvts.copyState();
+    asTransaction (*this, "Randomise step sequencers", [this] { randomiseSequencerSteps (*this); });
 }
 
 void TovraniAudioProcessor::randomiseMatrixAssignments()
 {
-    apvts.copyState();
-    undoManager.beginNewTransaction ("Randomise modulation matrix");
-
-    for (int lane = 0; lane < numModLanes; ++lane)
-        clearLane (*this, lane);
-
-    const auto lanesUsed = randomiseRandom.nextInt (numModLanes) + 1;
-
-    for (int lane = 0; lane < lanesUsed; ++lane)
+    asTransaction (*this, "Randomise modulation matrix", [this]
     {
-        randomiseLaneAssignment (*this, lane);
-        setParameterPlain (modID (lane, "Enabled"), 1.0f);
-    }
+        for (int lane = 0; lane < numModLanes; ++lane)
+            clearLane (*this, lane);
 
-    apvts.copyState();
+        const auto lanesUsed = randomiseRandom.nextInt (numModLanes) + 1;
+
+        for (int lane = 0; lane < lanesUsed; ++lane)
+        {
+            randomiseLaneAssignment (*this, lane);
+            setParameterPlain (modID (lane, "Enabled"), 1.0f);
+        }
+    });
 }
 
 void TovraniAudioProcessor::randomiseAllFromMain()
 {
-    apvts.copyState();
-    undoManager.beginNewTransaction ("Randomise Tovrani + modulation");
-
-    // The FREE delay times are drawn normalised, so they follow the delay range's skew.
-    const auto delayL = randomiseRandom.nextFloat();
-    setNormalised (apvts, "delayL", delayL);
-    const auto delayR = randomiseRandom.nextFloat();
-    setNormalised (apvts, "delayR", delayR);
-
-    struct ScaledDraw
+    asTransaction (*this, "Randomise Tovrani + modulation", [this]
     {
-        const char* parameterID;
-        float base, span;
-    };
+        // The FREE delay times are drawn normalised, so they follow the delay range's skew.
+        const auto delayL = randomiseRandom.nextFloat();
+        setNormalised (apvts, "delayL", delayL);
+        const auto delayR = randomiseRandom.nextFloat();
+        setNormalised (apvts, "delayR", delayR);
 
-    static constexpr ScaledDraw mainDraws[] {
-        { "feedbackL", 0.0f, 0.82f }, { "feedbackR", 0.0f, 0.82f },
-        { "toneL", -0.9f, 1.8f },     { "toneR", -0.9f, 1.8f },
-        { "mixL", 0.25f, 0.55f },     { "mixR", 0.25f, 0.55f },
-        { "spin", 0.0f, 0.6f },       { "wow", 0.0f, 0.5f },
-        { "flutter", 0.0f, 0.35f },   { "drift", 0.0f, 0.5f }
-    };
-
-    for (const auto& draw : mainDraws)
-    {
-        const auto r = randomiseRandom.nextFloat();
-        setParameterPlain (draw.parameterID, draw.base + draw.span * r);
-    }
-
-    for (int lfo = 0; lfo < numLfos; ++lfo)
-        randomiseLfoShape (*this, lfo);
-
-    for (int wander = 0; wander < numWanders; ++wander)
-        randomiseWanderShape (*this, wander);
-
-    randomiseSequencerSteps (*this);
-
-    constexpr int lanesUsed = 6;
-
-    for (int lane = 0; lane < numModLanes; ++lane)
-    {
-        if (lane < lanesUsed)
+        struct ScaledDraw
         {
-            setParameterPlain (modID (lane, "Enabled"), 1.0f);
-            randomiseLaneAssignment (*this, lane);
-        }
-        else
-        {
-            clearLane (*this, lane);
-        }
-    }
+            const char* parameterID;
+            float base, span;
+        };
 
-    apvts.copyState();
+        static constexpr ScaledDraw mainDraws[] {
+            { "feedbackL", 0.0f, 0.82f }, { "feedbackR", 0.0f, 0.82f },
+            { "toneL", -0.9f, 1.8f },     { "toneR", -0.9f, 1.8f },
+            { "mixL", 0.25f, 0.55f },     { "mixR", 0.25f, 0.55f },
+            { "spin", 0.0f, 0.6f },       { "wow", 0.0f, 0.5f },
+            { "flutter", 0.0f, 0.35f },   { "drift", 0.0f, 0.5f }
+        };
+
+        for (const auto& draw : mainDraws)
+        {
+            const auto r = randomiseRandom.nextFloat();
+            setParameterPlain (draw.parameterID, draw.base + draw.span * r);
+        }
+
+        for (int lfo = 0; lfo < numLfos; ++lfo)
+            randomiseLfoShape (*this, lfo);
+
+        for (int wander = 0; wander < numWanders; ++wander)
+            randomiseWanderShape (*this, wander);
+
+        randomiseSequencerSteps (*this);
+
+        // Six lanes get fresh assignments; the rest are cleared without draws.
+        constexpr int lanesUsed = 6;
+
+        for (int lane = 0; lane < numModLanes; ++lane)
+        {
+            if (lane < lanesUsed)
+            {
+                setParameterPlain (modID (lane, "Enabled"), 1.0f);
+                randomiseLaneAssignment (*this, lane);
+            }
+            else
+            {
+                clearLane (*this, lane);
+            }
+        }
+    });
 }

@@ -17,6 +17,16 @@ std::array<float, numModulationTargets> applied (TovraniAudioProcessor& processo
     return values;
 }
 
+// One silent 256-sample block in which the mod wheel goes to its top.
+void processSilenceWithModWheelUp (TovraniAudioProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+    processor.processBlock (buffer, midi);
+}
+
 const char* const linkIDs[] { "linkTime", "linkFeedback", "linkTone", "linkMix" };
 
 void setAllLinks (TovraniAudioProcessor& processor, bool on)
@@ -77,11 +87,7 @@ TEST (ModulationMatrix, ModWheelLaneThroughMidi)
     processor->prepareToPlay (48000.0, 256);
     setLane (*processor, 3, sourceModWheel, targetFeedbackL, 50.0f);
 
-    juce::AudioBuffer<float> buffer (2, 256);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
-    processor->processBlock (buffer, midi);
+    processSilenceWithModWheelUp (*processor);
 
     auto* feedback = processor->targetParameters[targetFeedbackL];
     EXPECT_NEAR (processor->modulatedTargets[targetFeedbackL],
@@ -207,11 +213,7 @@ TEST (ModulationMatrix, SyncDelayLaneStepsThroughTheDivisions)
     setPlain (*processor, "linkTime", 0.0f);
     setLane (*processor, 0, sourceModWheel, targetDelayL, 100.0f);
 
-    juce::AudioBuffer<float> buffer (2, 256);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
-    processor->processBlock (buffer, midi);
+    processSilenceWithModWheelUp (*processor);
 
     // 1/64 moved by 8.5 divisions lands on the even neighbour, 1/8D: 375 ms at 120 BPM.
     EXPECT_NEAR (processor->publishedDelayMs[0].load(), 375.0, 1.0e-6);
