@@ -8,6 +8,7 @@
 #include "processor/ParameterPointers.h"
 #include "processor/ParameterTables.h"
 #include "processor/engine/BlockValues.h"
+#include "processor/engine/BucketBrigade.h"
 #include "processor/engine/DelayLines.h"
 #include "processor/engine/DelayMotion.h"
 #include "processor/engine/DisplayFeed.h"
@@ -19,6 +20,7 @@
 #include "processor/engine/OutputLimiter.h"
 #include "processor/engine/OutputStage.h"
 #include "processor/engine/RepeatGate.h"
+#include "processor/engine/RepeatPitch.h"
 
 // The plugin's processor: owns the parameter tree and its undo history, the engine state,
 // the values and display rings published for the editor, and the request flags through
@@ -229,7 +231,17 @@ public:
     OutputStage outputStage;
     OutputLimiter outputLimiter;
     OutputSettings outputSettings; // this block's gate, duck and fade settings
-    std::array<DcBlockerMemory, 2> dcBlockerMemory {};
+
+    // Bucket-brigade model (its side states also hold the feedback path's DC blocker memory)
+    // and the per-repeat pitch shift with its octave pair; prepared in prepareToPlay, reset
+    // by a panic, their shifter memory cleared with the delay lines.
+    BucketBrigadeStage bucketBrigadeStage;
+    RepeatPitchStage repeatPitchStage;
+    RepeatPitchSettings repeatPitchSettings; // this block's shift, window and octave mode
+
+    // The shift in semitones for the pass of the loop now running on a channel (0 left,
+    // 1 right), kept inside the pitch window; updates that channel's cache. Audio thread.
+    float constrainedRepeatShift (int channel, float repeatPitch, float window, int mode, double delaySamples) noexcept;
 
 private:
     void cacheParameterPointers();
@@ -241,6 +253,7 @@ private:
     void prepareStages (double sampleRate);
     void resetStagesAfterPanic() noexcept;
     void updateStageSettings() noexcept;
+    void updateBucketBrigadeAndPitchSettings() noexcept;
     void renderSamples (juce::AudioBuffer<float>& buffer, int numSamples, const BlockValues& previous) noexcept;
 
     double delayTimeMs[2] { 500.0, 500.0 }; // this block's delay times in milliseconds

@@ -114,22 +114,24 @@ void TovraniAudioProcessor::prepareToPlay (double sampleRate, int)
     displayFeed.prepare (sampleRate);
     modulationSources.prepare (sampleRate);
 
-    // Stage hooks: the bucket-brigade, pitch and modulation stages are prepared here as
-    // they join the engine.
+    // Stage hooks: the modulation stages are prepared here as they join the engine.
     prepareStages (sampleRate);
+    bucketBrigadeStage.prepare (sampleRate);
+    repeatPitchStage.prepare (sampleRate);
 }
 
 void TovraniAudioProcessor::clearDelayBuffers() noexcept
 {
     delayLines.clear();
-    // Pitch-shifter memory is cleared here as well once the shifters join the engine.
+    repeatPitchStage.clear();
 }
 
 void TovraniAudioProcessor::resetAfterPanic() noexcept
 {
     delayMotion.resetJitter();
     resetStagesAfterPanic();
-    // Bucket-brigade and repeat-shift states are reset here as their stages join the engine.
+    bucketBrigadeStage.reset();
+    repeatPitchStage.resetFilters();
 }
 
 void TovraniAudioProcessor::updateModulatedTargets() noexcept
@@ -285,7 +287,7 @@ void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         if (sideGain[side] <= 0.0f && tailClearRequested[side].exchange (false))
         {
             delayLines.clearSide (side);
-            // The side's repeat and octave shifter memory is cleared here as well.
+            repeatPitchStage.clearSide (side);
         }
     }
 
@@ -294,6 +296,7 @@ void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     BlockValues current;
     computeBlockValues (current);
     updateStageSettings();
+    updateBucketBrigadeAndPitchSettings();
 
     const auto switchOn = [this] (ParamValue parameter) { return readParameter (parameter) > 0.5f; };
     const auto repeatPitchOn = std::abs (modulatedTargets[targetRepeatPitch]) >= 0.001f;

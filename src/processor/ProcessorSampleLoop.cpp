@@ -16,19 +16,20 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     for (int side = 0; side < 2; ++side)
         sideGainTarget[side] = (stopClearPending || panicClearPending || tailKilled[side].load()) ? 0.0f : 1.0f;
 
-    const auto inverseCount = 1.0f / (float) numSamples;
+    const auto count = (float) numSamples;
 
     for (int i = 0; i < numSamples; ++i)
     {
         // 1. Ramped block values and toggle ramps.
-        const auto t = (float) (i + 1) * inverseCount;
+        // A division, not a reciprocal: t is exactly 1 on the last sample.
+        const auto t = (float) (i + 1) / count;
         const auto v = BlockValues::interpolate (previous, blockValues, t);
         [[maybe_unused]] const auto gate = transportGate.advance();
         const auto freeze = freezeRamp.advance();
         const auto pingPong = pingPongRamp.advance();
         const auto bucketBrigade = bucketBrigadeRamp.advance();
-        [[maybe_unused]] const auto repeatPitch = repeatPitchRamp.advance();
-        [[maybe_unused]] const auto octave = octaveRamp.advance();
+        const auto repeatPitch = repeatPitchRamp.advance();
+        const auto octave = octaveRamp.advance();
 
         // 2. Side gains, at most 5 ms from 0 to 1.
         for (int side = 0; side < 2; ++side)
@@ -55,9 +56,11 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
                                                          v.smearAmount, v.width);
         const auto diffused = feedbackPath.diffuse (spread, v.diffusionGain, v.diffusionAmount);
 
-        // 6. Bucket-brigade hook: the stage turns the diffused pair into the output-path pair and
-        //    the feedback pair and leaves its low parts for the routing (pass-through without it).
-        StereoSample outputPair = diffused, feedbackPair = diffused, lowParts {};
+        // 6. Bucket brigade: the output-path pair, the feedback pair and the low parts for the
+        //    routing (while its ramp is 0 it passes the pair and eases the level compensation).
+        StereoSample outputPair, feedbackPair;
+        bucketBrigadeStage.process (diffused, bucketBrigade, v.compander, bbdNoiseRandom, outputPair, feedbackPair);
+        const auto lowParts = bucketBrigadeStage.lowParts();
 
         // 7. Feedback path, gate and line input, skipped once the loop is fully frozen.
         const std::array<double, 2> gateLimit { outputSettings.gate.limit (delayRead[0]),
@@ -70,16 +73,16 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             auto f = FeedbackPath::route (feedbackPair, lowParts, bucketBrigade, v.crossfeed, pingPong);
             feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight);
 
-            // Repeat-pitch hook: shifts f by this pass's pitch (ramp values repeatPitch and octave,
-            // signalAge, delayRead) and feeds the shifters every sample, also while the ramp is 0.
+            // Repeat pitch; the shifters are fed every sample, also while the ramp is 0.
+            repeatPitchStage.process (f, repeatPitch, octave, repeatPitchSettings, signalAge,
+                                      { delayRead[0], delayRead[1] });
 
             StereoSample boost;
 
             for (size_t side = 0; side < 2; ++side)
             {
-                // Bucket-brigade hook: the blocker's memory belongs in that stage's side state.
-                auto& dc = dcBlockerMemory[side];
-                f[side] = feedbackPath.blockDc (f[side], dc.input, dc.output, bucketBrigade);
+                auto& dc = bucketBrigadeStage.getState ((int) side);
+                f[side] = feedbackPath.blockDc (f[side], dc.dcInput, dc.dcOutput, bucketBrigade);
                 boost[side] = FeedbackPath::feedbackBoost (v.feedback[side], gate, bucketBrigade);
                 envelope[side] = repeatGate.process ((int) side, dry[side], gateLimit[side], outputSettings.gate);
             }
@@ -87,7 +90,8 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             line = FeedbackPath::lineInput ({ dry[0], dry[1] }, f, { v.feedback[0], v.feedback[1] }, boost,
                                             envelope, pingPong);
 
-            // Bucket-brigade hook: the line limiter (threshold v.bbdLimiterGain) while bucketBrigade > 0.
+            for (size_t side = 0; side < 2; ++side)
+                line[side] = bucketBrigadeStage.limitLine ((int) side, line[side], v.bbdLimiterGain, bucketBrigade);
         }
 
         // 8. Freeze recirculates the spread pair without input or loss.

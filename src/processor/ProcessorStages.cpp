@@ -9,9 +9,6 @@ void TovraniAudioProcessor::prepareStages (double sampleRate)
     repeatGate.prepare();
     outputStage.prepare (sampleRate, modulatedTargets[targetFadeIn]);
     outputLimiter.prepare (sampleRate, juce::Decibels::decibelsToGain (readParameter (mainParams.limiterThreshold), -100.0f));
-
-    for (auto& memory : dcBlockerMemory)
-        memory = {};
 }
 
 void TovraniAudioProcessor::resetStagesAfterPanic() noexcept
@@ -19,9 +16,6 @@ void TovraniAudioProcessor::resetStagesAfterPanic() noexcept
     feedbackPath.reset();
     outputStage.clearToneStates();
     outputLimiter.reset();
-
-    for (auto& memory : dcBlockerMemory)
-        memory = {};
 }
 
 void TovraniAudioProcessor::updateStageSettings() noexcept

@@ -6,6 +6,7 @@ target_sources(Tovrani PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorEngine.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorSampleLoop.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorStages.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ProcessorBucketBrigadePitch.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/PluginState.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ModulationProcessing.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ModulationTransfer.cpp"

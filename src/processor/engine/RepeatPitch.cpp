@@ -45,10 +45,12 @@ float constrainedRepeatShift (RepeatShiftCache& cache, float rp, float w, int mo
     if (w <= 0.01f || std::abs (rp) < 0.001f)
         return rp;
 
-    // The repeat read now was fed back floor (age / delay) - 1 times: the pass that first
-    // sends a repeat back round the loop must add g (rp) - g (0), so the audible repeats
-    // carry g (n rp) - g (0).
-    const auto periods = (juce::int64) std::floor ((double) signalAge / std::max (delaySamples, 1.0));
+    // Which pass is running: the repeat now passing is the one heard about n delays after
+    // the onset, n rounded to the nearest whole period. Its first trip back round the loop
+    // is pass 0 and must add g (rp) - g (0), so that repeat n + 1 carries g (n rp) - g (0).
+    // Rounding (not flooring) keeps the count right whether the onset latch last switched
+    // on at the start of the sound or near its end, and through the shifter's latency.
+    const auto periods = (juce::int64) std::floor ((double) signalAge / std::max (delaySamples, 1.0) + 0.5);
     const auto pass = std::max ((juce::int64) 0, periods - 1);
 
     if (cache.repeatIndex == pass && cache.repeatPitch == rp && cache.window == w && cache.mode == mode)

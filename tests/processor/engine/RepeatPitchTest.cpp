@@ -11,10 +11,11 @@ constexpr double rate = 48000.0;
 constexpr double twoPi = 6.283185307179586;
 constexpr double delay = 1000.5;
 
-// Signal age half-way through the given delay period after an onset.
-juce::int64 ageInPeriod (int period)
+// Signal age while repeat n passes, late by a share of a period: the onset latch may
+// have last switched on at the start of the sound (late > 0) or near its end (late < 0).
+juce::int64 ageOfRepeat (int n, double late = 0.0)
 {
-    return (juce::int64) ((period + 0.5) * delay);
+    return (juce::int64) std::llround ((n + late) * delay);
 }
 
 // Amplitude of one frequency in the signal (single-bin DFT).
@@ -32,9 +33,8 @@ double amplitudeAt (const std::vector<float>& samples, size_t begin, double freq
 }
 } // namespace
 
-// A repeat read during period j after the onset comes out of the shifter in period j and
-// is fed back with pass j - 1 (pass 0 before that), so the repeat heard in period n + 1
-// carries the sum of the shifts of periods 1..n, which must be g (n rp) - g (0).
+// Repeat n is fed back with pass n - 1 (pass 0 before the first repeat too), so repeat
+// n + 1 carries the shifts of repeats 1..n, which must add up to g (n rp) - g (0).
 TEST (ConstrainedRepeatShift, AccumulatedShiftFollowsTheWindowMode)
 {
     struct Case
@@ -58,13 +58,19 @@ TEST (ConstrainedRepeatShift, AccumulatedShiftFollowsTheWindowMode)
         SCOPED_TRACE (testing::Message() << "mode " << c.mode << " rp " << c.repeatPitch << " W " << c.window);
         RepeatShiftCache cache;
 
-        EXPECT_FLOAT_EQ (constrainedRepeatShift (cache, c.repeatPitch, c.window, c.mode, ageInPeriod (0), delay),
-                         constrainedRepeatShift (cache, c.repeatPitch, c.window, c.mode, ageInPeriod (1), delay));
+        const auto shift = [&] (int repeat, double late)
+        {
+            return constrainedRepeatShift (cache, c.repeatPitch, c.window, c.mode, ageOfRepeat (repeat, late), delay);
+        };
+
+        EXPECT_EQ (shift (0, 0.3), shift (1, -0.3));
 
         float total = 0.0f;
         for (size_t pass = 0; pass < c.totals.size(); ++pass)
         {
-            total += constrainedRepeatShift (cache, c.repeatPitch, c.window, c.mode, ageInPeriod ((int) pass + 1), delay);
+            const auto repeat = (int) pass + 1;
+            EXPECT_EQ (shift (repeat, -0.45), shift (repeat, 0.45)) << "repeat " << repeat;
+            total += shift (repeat, 0.0);
             EXPECT_NEAR (total, c.totals[pass], 1.0e-4) << "pass " << pass + 1;
         }
     }
@@ -77,7 +83,7 @@ TEST (ConstrainedRepeatShift, RandomLandsInsideTheWindowByAccumulatedShiftOnly)
     {
         float total = 0.0f;
         for (int period = 1; period <= passes; ++period)
-            total += constrainedRepeatShift (cache, rp, 12.0f, 3, ageInPeriod (period), delay);
+            total += constrainedRepeatShift (cache, rp, 12.0f, 3, ageOfRepeat (period), delay);
         return total;
     };
 
@@ -106,7 +112,7 @@ TEST (ConstrainedRepeatShift, NoWindowOrNoShiftLeavesTheShiftUnlimited)
 
     for (const auto& [rp, window] : { std::pair { 19.0f, 0.0f }, { -24.0f, 0.01f }, { 0.0009f, 12.0f }, { -0.0005f, 1.0f } })
         for (int period = 0; period < 6; ++period)
-            EXPECT_EQ (constrainedRepeatShift (cache, rp, window, 0, ageInPeriod (period), delay), rp);
+            EXPECT_EQ (constrainedRepeatShift (cache, rp, window, 0, ageOfRepeat (period, 0.3), delay), rp);
 }
 
 TEST (ConstrainedRepeatShift, CacheNeverChangesAResult)

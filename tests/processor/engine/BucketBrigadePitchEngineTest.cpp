@@ -1,0 +1,192 @@
+#include "processor/engine/EngineHarness.h"
+#include "processor/engine/PitchMeasurement.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double pi = 3.141592653589793;
+
+constexpr double tonePeriod = 214.0; // samples: 8 cycles in the default grain's tap sweep
+
+// A tone burst. Latched: its samples never come near zero (they sit half a sample off the
+// crossings), so the onset latch switches on once, at its start. Otherwise it passes
+// through zero every half cycle and the latch starts again each time, up to its end.
+StereoSignal toneBurst (size_t length, size_t burstLength, bool latched = true)
+{
+    StereoSignal signal (length);
+
+    for (size_t n = 0; n < burstLength; ++n)
+    {
+        const auto v = 0.5f * (float) std::sin (2.0 * pi * ((double) n + (latched ? 0.5 : 0.0)) / tonePeriod);
+        signal.channel[0][n] = v;
+        signal.channel[1][n] = v;
+    }
+
+    return signal;
+}
+
+// Wet only, plain feedback, nothing else moving the pitch.
+void setUpPitchedRepeats (EngineHarness& engine, float delayMs, float feedback)
+{
+    engine.setPlainDelay (delayMs);
+    engine.set ("feedbackL", feedback);
+    engine.set ("feedbackR", feedback);
+    engine.set ("clockInstability", 0.0f);
+}
+
+// Largest magnitude stored anywhere in a side's delay line, read through the line's own
+// reader (settled Jump mode: a read changes no state).
+float linePeak (TovraniAudioProcessor& processor, int side)
+{
+    auto& lines = processor.delayLines;
+    const auto position = lines.currentPosition (side);
+    float peak = 0.0f;
+    double delayRead = 0.0;
+
+    for (int p = 1; p < lines.getLength() - 3; ++p)
+        peak = std::max (peak, std::abs (lines.read (side, p - position, delayRead)));
+
+    return peak;
+}
+} // namespace
+
+// The first repeat is heard as played; every pass through the loop then adds one window
+// step, so repeat n + 1 carries g (n rp) - g (0), wherever in the sound the onset latch
+// last switched on.
+TEST (RepeatPitchEngine, RepeatsClimbByTheWindowedStepPerPass)
+{
+    struct Case
+    {
+        int mode;
+        float repeatPitch;
+        bool latched;
+        float repeats[3]; // semitones of repeats 1, 2 and 3
+    };
+
+    const Case cases[] {
+        { pitchWindowClamp, 12.0f, true, { 0.0f, 12.0f, 12.0f } },
+        { pitchWindowClamp, 12.0f, false, { 0.0f, 12.0f, 12.0f } },
+        { pitchWindowWrap, 7.0f, true, { 0.0f, 7.0f, -10.0f } },
+        { pitchWindowWrap, 7.0f, false, { 0.0f, 7.0f, -10.0f } },
+    };
+
+    const auto delayMs = 400.0f;
+    const auto period = (size_t) (delayMs * 0.001 * rate);
+    const auto played = rate / tonePeriod;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << c.mode << ", rp " << c.repeatPitch << (c.latched ? ", latched" : ""));
+        const auto input = toneBurst (4 * period, (size_t) (0.1 * rate), c.latched);
+        EngineHarness engine (rate);
+        setUpPitchedRepeats (engine, delayMs, 0.8f);
+        engine.set ("repeatPitch", c.repeatPitch);
+        engine.set ("pitchWindow", 12.0f);
+        engine.set ("pitchWindowMode", (float) c.mode);
+        engine.prepare();
+
+        const auto output = engine.process (input, 512);
+
+        for (size_t repeat = 1; repeat <= 3; ++repeat)
+        {
+            // The middle of the repeat, clear of the shifter's grain latency at both ends.
+            const auto begin = repeat * period + (size_t) (0.04 * rate);
+            const auto end = repeat * period + (size_t) (0.1 * rate);
+
+            for (int side = 0; side < 2; ++side)
+            {
+                const auto measured = zeroCrossingFrequency (output.channel[side], begin, end, rate);
+                EXPECT_NEAR (semitonesBetween (measured, played), c.repeats[repeat - 1], 0.35)
+                    << "repeat " << repeat << " side " << side;
+            }
+        }
+    }
+}
+
+TEST (BucketBrigadeEngine, ImposesItsMinimumDelay)
+{
+    for (const auto& [on, expectedMs] : { std::pair { true, 40.96 }, { false, 10.0 } })
+    {
+        EngineHarness engine (rate);
+        engine.setPlainDelay (10.0f);
+        engine.set ("bucketBrigade", on ? 1.0f : 0.0f);
+        engine.set ("bbdStages", (float) bbdStages8192);
+        engine.prepare();
+        engine.silence (512);
+
+        EXPECT_NEAR (engine->publishedDelayMs[0].load(), expectedMs, 1.0e-6) << on;
+        EXPECT_NEAR (engine->publishedDelayMs[1].load(), expectedMs, 1.0e-6) << on;
+    }
+}
+
+// Feedback near its maximum on an input 12 dB up: the limiter keeps every value written
+// into the lines at its level.
+TEST (BucketBrigadeEngine, LimiterHoldsTheRepeatsAtItsLevel)
+{
+    EngineHarness engine (rate);
+    setUpPitchedRepeats (engine, 100.0f, 0.985f);
+    engine.set ("timeChangeMode", (float) timeChangeJump);
+    engine.set ("bucketBrigade", 1.0f);
+    engine.set ("bbdLimiter", -6.0f);
+    engine.set ("inputLevel", 12.0f);
+    engine.set ("saturation", 1.0f);
+    engine.prepare();
+
+    StereoSignal input ((size_t) rate);
+    for (size_t n = 0; n < input.size(); ++n)
+        input.channel[0][n] = input.channel[1][n] = 0.5f * (float) std::sin (2.0 * pi * 330.0 * (double) n / rate);
+
+    const auto output = engine.process (input, 256);
+    const auto threshold = std::pow (10.0f, -6.0f / 20.0f);
+
+    for (int side = 0; side < 2; ++side)
+    {
+        EXPECT_LE (linePeak (*engine, side), threshold * 1.0001f) << side;
+        EXPECT_GT (peakOf (output.channel[side], output.size() / 2, output.size()), 0.1f) << side;
+    }
+}
+
+// The shifters hold up to a window of past repeats: a clear that forgot them would let the
+// cleared echoes come back out of the loop.
+TEST (RepeatPitchEngine, TailClearAndPanicAlsoClearTheShifters)
+{
+    enum class Clear { leftTail, panic };
+
+    for (const auto clear : { Clear::leftTail, Clear::panic })
+    {
+        SCOPED_TRACE (clear == Clear::panic ? "panic" : "left tail");
+        EngineHarness engine (rate);
+        setUpPitchedRepeats (engine, 100.0f, 0.9f);
+        engine.set ("repeatPitch", -5.0f);
+        engine.set ("pitchWindowMs", 120.0f);
+        engine.prepare();
+
+        const auto blockSize = 512;
+        engine.process (toneBurst ((size_t) rate, (size_t) (0.05 * rate)), blockSize);
+
+        // Ask, let the side gains reach 0 within the next block, then release at once: the
+        // clear happens at the start of the block after, and the gains come straight back.
+        if (clear == Clear::panic)
+        {
+            engine->panicRequested = true;
+        }
+        else
+        {
+            engine->tailKilled[0] = true;
+            engine->tailClearRequested[0] = true;
+        }
+
+        engine.silence ((size_t) blockSize, blockSize);
+        engine->tailKilled[0] = false;
+
+        const auto after = engine.silence ((size_t) rate, blockSize);
+        EXPECT_EQ (peakOf (after.channel[0], 0, after.size()), 0.0f);
+
+        if (clear == Clear::panic)
+            EXPECT_EQ (peakOf (after.channel[1], 0, after.size()), 0.0f);
+        else
+            EXPECT_GT (peakOf (after.channel[1], 0, after.size()), 0.01f);
+    }
+}
