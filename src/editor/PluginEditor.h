@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "editor/ContextSlider.h"
+#include "editor/DiceButton.h"
+#include "editor/SvgActionButton.h"
+#include "editor/style/CaldLookAndFeel.h"
+
+// The plugin's editor. The widgets that every page shares live in their own files and
+// are known by the editor's name (TovraniAudioProcessorEditor::CaldLookAndFeel, ...),
+// so the pages and panels can refer to them the same way as to the editor's other
+// nested classes.
+class TovraniAudioProcessorEditor : public juce::AudioProcessorEditor
+{
+public:
+    using CaldLookAndFeel = ::CaldLookAndFeel;
+    using ContextSlider = ::ContextSlider;
+    using DiceButton = ::DiceButton;
+    using SvgActionButton = ::SvgActionButton;
+};

@@ -1,0 +1,91 @@
+#include "editor/SvgActionButton.h"
+
+#include "editor/AccentIcon.h"
+
+namespace
+{
+const juce::Colour faceNormal { 0xff1c1e24 };
+const juce::Colour faceHighlighted { 0xff2c2e34 };
+const juce::Colour outlineHighlighted { 0xebef3eff };
+const juce::Colour outlineNormal { 0x9eef3eff };
+constexpr float cornerRadius = 4.0f;
+} // namespace
+
+SvgActionButton::SvgActionButton (const juce::String& buttonName, const void* svgData, int svgSize)
+    : juce::Button (buttonName),
+      icon (createAccentIcon (svgData, svgSize))
+{
+}
+
+void SvgActionButton::setAlternateIcon (const void* svgData, int svgSize)
+{
+    alternateIcon = createAccentIcon (svgData, svgSize);
+    repaint();
+}
+
+void SvgActionButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (isRightButtonEvent (e))
+    {
+        rightClickConsumed = (onRightClick != nullptr);
+
+        if (rightClickConsumed)
+        {
+            // The alternate icon shows from this press until its release, wherever the
+            // pointer goes meanwhile.
+            setToggleState (true, juce::dontSendNotification);
+            onRightClick();
+            repaint();
+            return;
+        }
+    }
+    else
+    {
+        rightClickConsumed = false;
+    }
+
+    juce::Button::mouseDown (e);
+}
+
+void SvgActionButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (rightClickConsumed || isRightButtonEvent (e))
+    {
+        rightClickConsumed = false;
+        setToggleState (false, juce::dontSendNotification);
+
+        // The hover look the button's own release would leave, without its click.
+        setState (isMouseOver() ? buttonOver : buttonNormal);
+
+        repaint();
+        return;
+    }
+
+    juce::Button::mouseUp (e);
+}
+
+void SvgActionButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const juce::Rectangle<float> b (1.0f, 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f));
+
+    auto face = shouldDrawButtonAsHighlighted ? faceHighlighted : faceNormal;
+
+    if (shouldDrawButtonAsDown)
+        face = face.darker (0.13f);
+
+    g.setColour (face);
+    g.fillRoundedRectangle (b, cornerRadius);
+
+    juce::Path outline;
+    outline.addRoundedRectangle (b, cornerRadius);
+    g.setColour (shouldDrawButtonAsHighlighted ? outlineHighlighted : outlineNormal);
+    g.strokePath (outline, juce::PathStrokeType (1.0f));
+
+    const auto* shown = (getToggleState() && alternateIcon != nullptr) ? alternateIcon.get() : icon.get();
+
+    if (shown != nullptr)
+        shown->drawWithin (g, { 8.0f, 8.0f, juce::jmax (0.0f, w - 16.0f), juce::jmax (0.0f, h - 16.0f) },
+                           juce::RectanglePlacement::centred, shouldDrawButtonAsHighlighted ? 1.0f : 0.88f);
+}

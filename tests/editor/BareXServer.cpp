@@ -1,0 +1,29 @@
+#include <X11/Xlib.h>
+
+#include <initializer_list>
+
+namespace
+{
+// JUCE looks up some window-manager atoms without creating them when it opens the display,
+// and later sets window properties with them; on an X server without a window manager
+// (Xvfb) they do not exist and creating a window dies with BadAtom. This program creates
+// them before JUCE starts. The connection stays open, since the server forgets its atoms
+// when its last client leaves.
+bool createWindowManagerAtoms()
+{
+    static Display* const display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                              "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                              "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE_NORMAL" })
+        XInternAtom (display, name, False);
+
+    XFlush (display);
+    return true;
+}
+
+[[maybe_unused]] const bool atomsCreated = createWindowManagerAtoms();
+} // namespace
