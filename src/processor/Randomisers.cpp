@@ -20,46 +20,93 @@ void setNormalised (juce::AudioProcessorValueTreeState& apvts, const juce::Strin
     parameter->endChangeGesture();
 }
 
-// Rate, division, wave, phase, fade, offset and smooth-random amount of one LFO.
-void randomiseLfoShape (TovraniAudioProcessor& p, int lfo)
+// One draw and where it goes: a normalised value r, a choice nextInt (count) + first, or
+// the plain value base + span x r.
+struct Draw
 {
-    auto& random = p.randomiseRandom;
-    const auto id = [lfo] (const char* suffix) { return TovraniAudioProcessor::lfoID (lfo, suffix); };
+    enum class Kind { normalised, choice, scaled };
 
-    const auto rate = random.nextFloat();
-    setNormalised (p.apvts, id ("Rate"), rate);
-    const auto division = random.nextInt (numLfoDivisions);
-    p.setParameterPlain (id ("Division"), (float) division);
-    const auto wave = random.nextInt (numLfoWaves);
-    p.setParameterPlain (id ("Wave"), (float) wave);
-    const auto phase = random.nextFloat();
-    p.setParameterPlain (id ("Phase"), 360.0f * phase);
-    const auto fade = random.nextFloat();
-    p.setParameterPlain (id ("Fade"), 3.0f * fade);
-    const auto offset = random.nextFloat();
-    p.setParameterPlain (id ("Offset"), 60.0f * offset - 30.0f);
-    const auto smoothRandom = random.nextFloat();
-    p.setParameterPlain (id ("SmoothRandom"), 100.0f * smoothRandom);
+    const char* parameter; // identifier, or family suffix
+    Kind kind;
+    float a = 0.0f;        // choice: count; scaled: base
+    float b = 0.0f;        // choice: first; scaled: span
+};
+
+void applyDraw (TovraniAudioProcessor& p, const juce::String& parameterID, const Draw& draw)
+{
+    switch (draw.kind)
+    {
+        case Draw::Kind::normalised:
+        {
+            const auto r = p.randomiseRandom.nextFloat();
+            setNormalised (p.apvts, parameterID, r);
+            break;
+        }
+
+        case Draw::Kind::choice:
+        {
+            const auto index = p.randomiseRandom.nextInt ((int) draw.a);
+            p.setParameterPlain (parameterID, (float) index + draw.b);
+            break;
+        }
+
+        case Draw::Kind::scaled:
+        {
+            const auto r = p.randomiseRandom.nextFloat();
+            p.setParameterPlain (parameterID, draw.a + draw.b * r);
+            break;
+        }
+    }
 }
 
-// Rate, period, feel, smoothness, range and offset of one Wander source.
+template <size_t size>
+void applyDraws (TovraniAudioProcessor& p, const Draw (&draws)[size], juce::String (*parameterID) (int, const juce::String&),
+                 int index)
+{
+    for (const auto& draw : draws)
+        applyDraw (p, parameterID (index, draw.parameter), draw);
+}
+
+using K = Draw::Kind;
+
+// Rate, division, wave, phase (degrees), fade (seconds), offset and smooth-random amount.
+constexpr Draw lfoShapeDraws[] {
+    { "Rate", K::normalised }, { "Division", K::choice, (float) numLfoDivisions }, { "Wave", K::choice, (float) numLfoWaves },
+    { "Phase", K::scaled, 0.0f, 360.0f }, { "Fade", K::scaled, 0.0f, 3.0f }, { "Offset", K::scaled, -30.0f, 60.0f },
+    { "SmoothRandom", K::scaled, 0.0f, 100.0f }
+};
+
+// Rate, period, feel, smoothness, range and offset.
+constexpr Draw wanderShapeDraws[] {
+    { "Rate", K::normalised }, { "Division", K::choice, (float) numWanderPeriods }, { "Feel", K::scaled, 20.0f, 75.0f },
+    { "Smooth", K::scaled, 35.0f, 65.0f }, { "Range", K::scaled, 25.0f, 75.0f }, { "Offset", K::scaled, -25.0f, 50.0f }
+};
+
+// An editable source, any target, and a depth within +-80 %.
+constexpr Draw laneDraws[] {
+    { "Source", K::choice, (float) numEditableSources, 1.0f }, { "Destination", K::choice, (float) numModulationTargets, 1.0f },
+    { "Depth", K::scaled, -80.0f, 160.0f }
+};
+
+// The main page: the FREE delay times drawn normalised, so they follow the delay range's
+// skew, then feedback, tone, mix and the four motion amounts.
+constexpr Draw mainDraws[] {
+    { "delayL", K::normalised }, { "delayR", K::normalised },
+    { "feedbackL", K::scaled, 0.0f, 0.82f }, { "feedbackR", K::scaled, 0.0f, 0.82f },
+    { "toneL", K::scaled, -0.9f, 1.8f },     { "toneR", K::scaled, -0.9f, 1.8f },
+    { "mixL", K::scaled, 0.25f, 0.55f },     { "mixR", K::scaled, 0.25f, 0.55f },
+    { "spin", K::scaled, 0.0f, 0.6f },       { "wow", K::scaled, 0.0f, 0.5f },
+    { "flutter", K::scaled, 0.0f, 0.35f },   { "drift", K::scaled, 0.0f, 0.5f }
+};
+
+void randomiseLfoShape (TovraniAudioProcessor& p, int lfo)
+{
+    applyDraws (p, lfoShapeDraws, &TovraniAudioProcessor::lfoID, lfo);
+}
+
 void randomiseWanderShape (TovraniAudioProcessor& p, int wander)
 {
-    auto& random = p.randomiseRandom;
-    const auto id = [wander] (const char* suffix) { return TovraniAudioProcessor::wanderID (wander, suffix); };
-
-    const auto rate = random.nextFloat();
-    setNormalised (p.apvts, id ("Rate"), rate);
-    const auto division = random.nextInt (numWanderPeriods);
-    p.setParameterPlain (id ("Division"), (float) division);
-    const auto feel = random.nextFloat();
-    p.setParameterPlain (id ("Feel"), 20.0f + 75.0f * feel);
-    const auto smooth = random.nextFloat();
-    p.setParameterPlain (id ("Smooth"), 35.0f + 65.0f * smooth);
-    const auto range = random.nextFloat();
-    p.setParameterPlain (id ("Range"), 25.0f + 75.0f * range);
-    const auto offset = random.nextFloat();
-    p.setParameterPlain (id ("Offset"), 50.0f * offset - 25.0f);
+    applyDraws (p, wanderShapeDraws, &TovraniAudioProcessor::wanderID, wander);
 }
 
 void randomiseSequencerSteps (TovraniAudioProcessor& p)
@@ -84,18 +131,9 @@ void clearLane (TovraniAudioProcessor& p, int lane)
     p.setParameterPlain (id ("Depth"), 0.0f);
 }
 
-// Source, destination and depth of one lane: an editable source, any target, +-80 %.
 void randomiseLaneAssignment (TovraniAudioProcessor& p, int lane)
 {
-    auto& random = p.randomiseRandom;
-    const auto id = [lane] (const char* suffix) { return TovraniAudioProcessor::modID (lane, suffix); };
-
-    const auto source = random.nextInt (numEditableSources) + 1;
-    p.setParameterPlain (id ("Source"), (float) source);
-    const auto destination = random.nextInt (numModulationTargets) + 1;
-    p.setParameterPlain (id ("Destination"), (float) destination);
-    const auto depth = random.nextFloat();
-    p.setParameterPlain (id ("Depth"), 160.0f * depth - 80.0f);
+    applyDraws (p, laneDraws, &TovraniAudioProcessor::modID, lane);
 }
 
 // One named undo transaction around a group of changes. Changes still waiting in the tree
@@ -166,31 +204,8 @@ void TovraniAudioProcessor::randomiseAllFromMain()
 {
     asTransaction (*this, "Randomise Tovrani + modulation", [this]
     {
-        // The FREE delay times are drawn normalised, so they follow the delay range's skew.
-        const auto delayL = randomiseRandom.nextFloat();
-        setNormalised (apvts, "delayL", delayL);
-        const auto delayR = randomiseRandom.nextFloat();
-        setNormalised (apvts, "delayR", delayR);
-
-        struct ScaledDraw
-        {
-            const char* parameterID;
-            float base, span;
-        };
-
-        static constexpr ScaledDraw mainDraws[] {
-            { "feedbackL", 0.0f, 0.82f }, { "feedbackR", 0.0f, 0.82f },
-            { "toneL", -0.9f, 1.8f },     { "toneR", -0.9f, 1.8f },
-            { "mixL", 0.25f, 0.55f },     { "mixR", 0.25f, 0.55f },
-            { "spin", 0.0f, 0.6f },       { "wow", 0.0f, 0.5f },
-            { "flutter", 0.0f, 0.35f },   { "drift", 0.0f, 0.5f }
-        };
-
         for (const auto& draw : mainDraws)
-        {
-            const auto r = randomiseRandom.nextFloat();
-            setParameterPlain (draw.parameterID, draw.base + draw.span * r);
-        }
+            applyDraw (*this, draw.parameter, draw);
 
         for (int lfo = 0; lfo < numLfos; ++lfo)
             randomiseLfoShape (*this, lfo);
