@@ -246,3 +246,31 @@ TEST (Randomisers, RangesOfTheMainAndMatrixDice)
         EXPECT_GE (enabled, 1);
     }
 }
+
+TEST (Randomisers, AnUnchangedValueMakesNoGestureButStillAdvancesTheGenerator)
+{
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        int gestures = 0;
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
+    };
+
+    auto processor = makeProcessor();
+    juce::Random reference (P::seedFromCode ("TVRN"));
+    const auto expected = timing (reference, true, false);
+
+    // LFO 1's division already holds the value its draw will give.
+    setPlain (*processor, "lfo1Division", expected[1].value);
+    settle (*processor);
+
+    GestureCounter counter;
+    auto* division = processor->apvts.getParameter ("lfo1Division");
+    division->addListener (&counter);
+    processor->randomiseLfoTiming (false);
+    division->removeListener (&counter);
+
+    EXPECT_EQ (counter.gestures, 0);
+    EXPECT_EQ (processor->randomiseRandom.getSeed(), reference.getSeed());
+    EXPECT_NEAR (plainValue (*processor, "lfo4SmoothRandom"), expected.back().value, 0.051f); // within the 0.1 step
+}
