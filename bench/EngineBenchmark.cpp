@@ -61,10 +61,34 @@ void processBlockEverythingOn (benchmark::State& state)
 {
     runProcessBlock (state, [] (TovraniAudioProcessor& processor) { switchEverythingOn (processor); });
 }
+
+// The pitch window's worst case: at a 0.05 ms delay the repeat count moves on every few
+// samples, so the Random window recomputes its shift (fmod and sin) that often. Motion and
+// the lanes on Delay L, Wow and Drift are off: they would move the read far from 0.05 ms.
+void processBlockRandomPitchWindowShortDelay (benchmark::State& state)
+{
+    runProcessBlock (state, [] (TovraniAudioProcessor& processor)
+    {
+        switchEverythingOn (processor);
+        const auto set = [&processor] (const juce::String& id, float plain) { processor.setParameterPlain (id, plain); };
+
+        set ("bucketBrigade", 0.0f);
+        set ("pitchWindowMode", (float) pitchWindowRandom);
+        set ("delayL", 0.05f);
+        set ("delayR", 0.05f);
+
+        for (const auto* motion : { "spin", "wow", "flutter", "drift" })
+            set (motion, 0.0f);
+
+        for (const auto lane : { 0, 12, 13 })
+            set (TovraniAudioProcessor::modID (lane, "Enabled"), 0.0f);
+    });
+}
 } // namespace
 
 BENCHMARK (processBlockDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlockEverythingOn)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockRandomPitchWindowShortDelay)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

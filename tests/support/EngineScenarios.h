@@ -41,15 +41,15 @@ inline void switchEverythingOn (TovraniAudioProcessor& processor)
     set ("bucketBrigade", 1.0f);
     set ("bbdStages", 3.0f);
     set ("bbdAge", 0.6f);
-    set ("clockRate", 0.4f);
+    set ("clockRate", 1.0f); // the sample-and-hold renews (and saturates) every sample
     set ("clockInstability", 0.6f);
     set ("bucketLoss", 0.4f);
     set ("noise", 0.3f);
     set ("saturation", 0.5f);
-    set ("bbdCompander", 0.7f);
+    set ("bbdCompander", 1.0f);
     set ("bbdLimiter", -9.0f);
 
-    set ("repeatPitch", 7.0f);
+    set ("repeatPitch", 7.0f); // with the bucket brigade on, the octave pair runs too: all four shifters
     set ("pitchWindow", 12.0f);
     set ("pitchWindowMode", 1.0f);
 
