@@ -190,3 +190,66 @@ TEST (RepeatPitchEngine, TailClearAndPanicAlsoClearTheShifters)
             EXPECT_GT (peakOf (after.channel[1], 0, after.size()), 0.01f);
     }
 }
+
+// High feedback in bucket-brigade mode gets a boost that lets the repeats build up, but
+// only while the host plays or has no transport: a stopped host lets them die away.
+TEST (BucketBrigadeEngine, FeedbackBoostOnlyWhileTheHostPlays)
+{
+    enum class Host { none, playing, stopped };
+
+    for (const auto host : { Host::none, Host::playing, Host::stopped })
+    {
+        SCOPED_TRACE ((int) host);
+        EngineHarness engine (rate);
+        setUpPitchedRepeats (engine, 100.0f, 0.85f);
+        engine.set ("bucketBrigade", 1.0f);
+
+        if (host != Host::none)
+        {
+            engine.usePlayHead();
+            engine.playHead.playing = host == Host::playing;
+            engine.playHead.bpm = 120.0;
+            engine.playHead.ppq = 0.0;
+        }
+
+        engine.prepare();
+        const auto output = engine.process (toneBurst ((size_t) (3.0 * rate), (size_t) (0.05 * rate)), 512);
+        const auto late = peakOf (output.channel[0], (size_t) (2.5 * rate), output.size());
+
+        if (host == Host::stopped)
+            EXPECT_LT (late, 0.02f);
+        else
+            EXPECT_GT (late, 0.3f);
+    }
+}
+
+// Clock jitter wobbles the read position, and only in bucket-brigade mode.
+TEST (BucketBrigadeEngine, ClockJitterMovesTheReadOnlyInBucketBrigadeMode)
+{
+    const auto render = [] (bool bucketBrigade, float instability)
+    {
+        EngineHarness engine (rate);
+        engine.setPlainDelay (50.0f);
+        engine.set ("bucketBrigade", bucketBrigade ? 1.0f : 0.0f);
+        engine.set ("clockInstability", instability);
+        engine.prepare();
+
+        StereoSignal tone ((size_t) rate);
+        for (size_t n = 0; n < tone.size(); ++n)
+            tone.channel[0][n] = tone.channel[1][n] = 0.5f * (float) std::sin (2.0 * pi * 1000.0 * (double) n / rate);
+
+        return engine.process (tone, 512);
+    };
+
+    const auto largestDifference = [] (const StereoSignal& a, const StereoSignal& b)
+    {
+        float difference = 0.0f;
+        for (int side = 0; side < 2; ++side)
+            for (size_t n = 0; n < a.size(); ++n)
+                difference = std::max (difference, std::abs (a.channel[side][n] - b.channel[side][n]));
+        return difference;
+    };
+
+    EXPECT_GT (largestDifference (render (true, 1.0f), render (true, 0.0f)), 0.02f);
+    EXPECT_EQ (largestDifference (render (false, 1.0f), render (false, 0.0f)), 0.0f);
+}
