@@ -23,11 +23,10 @@
 //            this block's smearAmount is above 0
 //   x      = diffuse (spread, diffusionGain, diffusionAmount)          (every sample)
 //   bucket-brigade stage on x -> output pair (to the output stage), feedback pair f, low parts
-//            (until it exists: output pair = f = x, low parts 0)
 //   if fr < 1:
 //       f = route (f, lowParts, b, crossfeed, p)
 //       applyFeedbackTone (f, toneL, toneR, feedbackToneWeight)
-//       repeat pitch on f (its shifters are fed every sample of this branch, also at r = 0)
+//       repeat pitch on f, ramp r (its shifters are fed every sample of this branch, also at r = 0)
 //       per side: f = blockDc (f, dcInput, dcOutput, b)    (memory in the bucket-brigade side
 //                 state, so resetting that state resets the blocker)
 //                 boost = feedbackBoost (feedback, g, b)
@@ -39,12 +38,6 @@
 //   per side: line = softClip (line * sideGain), then written into the delay line; e goes to
 //   the output stage as the gate envelope.
 //
-// The DC blocker's previous input and output of one side.
-struct DcBlockerMemory
-{
-    float input = 0.0f, output = 0.0f;
-};
-
 // prepare: sizes the allpass chains, derives the DC blocker pole, zeroes all state.
 // reset:   zeroes the allpass chains, smear and feedback-tone states (panic).
 class FeedbackPath
@@ -91,8 +84,6 @@ public:
     // line input is exactly the spread pair: the frozen loop takes no input and loses nothing.
     static void freeze (StereoSample& line, StereoSample& envelope, StereoSample spread,
                         float freezeRamp) noexcept;
-
-    float getDcBlockerPole() const noexcept { return dcBlockerPole; }
 
 private:
     std::array<float, 2> smearState {};

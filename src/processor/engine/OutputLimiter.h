@@ -21,7 +21,6 @@ public:
     void process (StereoSample& y, float linearThreshold) noexcept;
 
     float getEnvelope() const noexcept { return envelope; }
-    float getSmoothedThreshold() const noexcept { return smoothedThreshold; }
     int getHoldLength() const noexcept { return holdLength; }
 
 private:

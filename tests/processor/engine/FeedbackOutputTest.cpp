@@ -246,7 +246,7 @@ TEST (FeedbackPathStage, DiffusionIsAllpassAndDcBlockerSettlesAndRecovers)
 
     FeedbackPath path;
     path.prepare (rate);
-    DcBlockerMemory memory;
+    struct { float input = 0.0f, output = 0.0f; } memory; // lives in the bucket-brigade side state
     auto y = 0.0f;
 
     for (int i = 0; i < 48000; ++i)
