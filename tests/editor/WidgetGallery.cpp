@@ -220,6 +220,7 @@ void menuColumn (Gallery& gallery, CaldLookAndFeel& lf, int x, int y)
     {
         juce::Graphics::ScopedSaveState state (gallery.g);
         gallery.g.setOrigin (x, y);
+        gallery.g.reduceClipRegion (0, 0, width, height);  // the background fills the whole clip
         lf.drawPopupMenuBackground (gallery.g, width, height);
 
         auto row = 0;
@@ -272,6 +273,21 @@ void iconButtonRow (Gallery& gallery, int y)
     placeUndo (false, juce::Button::buttonOver, "undo, over");
     placeUndo (true, juce::Button::buttonOver, "redo (right held)");
 }
+
+// The artwork large, to check its drawing.
+void largeIconRow (Gallery& gallery, int x, int y)
+{
+    DiceButton dice (BinaryData::dice_svg, BinaryData::dice_svgSize);
+    dice.setBounds (0, 0, 120, 120);
+    gallery.place (dice, x, y, "dice, large");
+
+    SvgActionButton undoRedo ("UndoRedo", BinaryData::undo_left_svg, BinaryData::undo_left_svgSize);
+    undoRedo.setAlternateIcon (BinaryData::undo_right_svg, BinaryData::undo_right_svgSize);
+    undoRedo.setBounds (0, 0, 120, 120);
+    gallery.place (undoRedo, x + 140, y, "undo, large");
+    undoRedo.setToggleState (true, juce::dontSendNotification);
+    gallery.place (undoRedo, x + 280, y, "redo, large");
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -285,7 +301,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     CaldLookAndFeel lf;
 
-    juce::Image image (juce::Image::ARGB, 1260, 760, true);
+    juce::Image image (juce::Image::ARGB, 1260, 800, true);
     {
         juce::Graphics g (image);
         g.fillAll (pageBackground);
@@ -301,6 +317,7 @@ int main (int argc, char** argv)
         iconButtonRow (gallery, 404);
         gallery.heading ("Popup menu", 480);
         menuColumn (gallery, lf, 16, 504);
+        largeIconRow (gallery, 300, 504);
     }
 
     const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1])));

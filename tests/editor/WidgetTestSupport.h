@@ -32,7 +32,9 @@ class MouseHarness
 public:
     explicit MouseHarness (juce::Component& widget, int width = 80, int height = 100)
     {
-        host.setBounds (10, 10, width, height);
+        // Every window centres on the same screen point, so that test programs running side
+        // by side on one display all want the real pointer at the same place.
+        host.setBounds (pointerRest.x - width / 2, pointerRest.y - height / 2, width, height);
         widget.setBounds (0, 0, width, height);
         host.addAndMakeVisible (widget);
         host.addToDesktop (0);  // see BareXServer.cpp for running on a bare X server
@@ -42,7 +44,7 @@ public:
 
         // Hover tests (isMouseOver) read the real pointer: put it on the widget too, and
         // let the window take the motion it causes before the made-up events start.
-        juce::Desktop::setMousePosition (host.localPointToGlobal (host.getLocalBounds().getCentre()));
+        juce::Desktop::setMousePosition (pointerRest);
         pumpMessages (30);
         move (centre());
     }
@@ -84,6 +86,8 @@ public:
     juce::Point<float> centre() const { return host.getLocalBounds().getCentre().toFloat(); }
 
     juce::Component host;
+
+    static constexpr juce::Point<int> pointerRest { 300, 300 };
 
 private:
     void send (juce::Point<float> position, juce::ModifierKeys mods)
