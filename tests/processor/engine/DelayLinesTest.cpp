@@ -62,38 +62,45 @@ void fillWith (DelayLines& lines, float value)
         lines.advanceWriteIndex();
     }
 }
+struct FadeCase
+{
+    double sampleRate;
+    int mode;
+    int expectedLength;
+};
+
+// Settles both sides at half a second, fills the lines with ones and changes the delay to a
+// quarter second: the reported delay must move linearly over the expected length. Returns
+// the samples read, one past the end of the crossfade.
+std::vector<Sample> halfToQuarterSecond (const FadeCase& c, bool restored)
+{
+    SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, mode " << c.mode << (restored ? ", restored" : ""));
+    const auto from = 0.5 * c.sampleRate;
+    const auto to = 0.25 * c.sampleRate;
+    auto lines = settledLines (c.sampleRate, from, c.mode);
+    fillWith (lines, 1.0f);
+
+    retarget (lines, to, c.mode, restored);
+    EXPECT_DOUBLE_EQ (lines.getFade (0).length, c.expectedLength);
+
+    auto fade = steps (lines, c.expectedLength + 2, 1.0f);
+    EXPECT_DOUBLE_EQ (fade.front().delay, from);
+    EXPECT_NEAR (fade[(size_t) c.expectedLength / 2].delay, (from + to) / 2.0, 1.0e-6 * from);
+    EXPECT_NEAR (fade[(size_t) c.expectedLength].delay, to, 1.0e-6 * from);
+    EXPECT_GE (lines.getFade (0).progress, 1.0);
+    return fade;
+}
 } // namespace
 
 TEST (DelayLines, JumpAndFadeCrossfadeBetweenTwoHeadsWithEqualPower)
 {
-    struct Case
-    {
-        double sampleRate;
-        int mode;
-        int expectedLength;
-    };
-
     // 10 ms for Jump, 30 ms for Fade, never shorter than 32 samples.
-    for (const auto& c : { Case { 48000.0, timeChangeJump, 480 }, Case { 48000.0, timeChangeFade, 1440 },
-                           Case { 3000.0, timeChangeJump, 32 }, Case { 3000.0, timeChangeFade, 90 } })
+    for (const auto& c : { FadeCase { 48000.0, timeChangeJump, 480 }, FadeCase { 48000.0, timeChangeFade, 1440 },
+                           FadeCase { 3000.0, timeChangeJump, 32 }, FadeCase { 3000.0, timeChangeFade, 90 } })
     {
-        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, mode " << c.mode);
-        const auto from = 0.5 * c.sampleRate;
-        const auto to = 0.25 * c.sampleRate;
-        auto lines = settledLines (c.sampleRate, from, c.mode);
-        fillWith (lines, 1.0f);
-
-        retarget (lines, to, c.mode);
-        EXPECT_DOUBLE_EQ (lines.getFade (0).length, c.expectedLength);
-
-        const auto fade = steps (lines, c.expectedLength + 1, 1.0f);
-        const auto half = (size_t) c.expectedLength / 2;
-
-        EXPECT_DOUBLE_EQ (fade.front().delay, from);
-        EXPECT_NEAR (fade[half].delay, (from + to) / 2.0, 1.0e-6 * from);
-        EXPECT_NEAR (fade.back().delay, to, 1.0e-6 * from);
-        EXPECT_NEAR (fade[half].value, std::sqrt (2.0f), 1.0e-4) << "equal-power gains sum to sqrt 2 halfway";
-        EXPECT_GE (lines.getFade (0).progress, 1.0);
+        const auto fade = halfToQuarterSecond (c, false);
+        EXPECT_NEAR (fade[(size_t) c.expectedLength / 2].value, std::sqrt (2.0f), 1.0e-4)
+            << "equal-power gains sum to sqrt 2 halfway; " << c.sampleRate << " Hz, mode " << c.mode;
     }
 }
 
@@ -184,28 +191,11 @@ TEST (DelayLines, ANewGlideLengthRestartsARunningGlideFromWhereItStands)
 
 TEST (DelayLines, AStateRestoreCrossfadesIn15MillisecondsInEveryMode)
 {
-    struct Case
+    for (const auto& c : { FadeCase { 48000.0, timeChangeRepitch, 720 }, FadeCase { 48000.0, timeChangeJump, 720 },
+                           FadeCase { 48000.0, timeChangeFade, 720 }, FadeCase { 1000.0, timeChangeRepitch, 32 } })
     {
-        double sampleRate;
-        int mode;
-        int expectedLength;
-    };
-
-    for (const auto& c : { Case { 48000.0, timeChangeRepitch, 720 }, Case { 48000.0, timeChangeJump, 720 },
-                           Case { 48000.0, timeChangeFade, 720 }, Case { 1000.0, timeChangeRepitch, 32 } })
-    {
-        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, mode " << c.mode);
-        const auto from = 0.5 * c.sampleRate;
-        const auto to = 0.25 * c.sampleRate;
-        auto lines = settledLines (c.sampleRate, from, c.mode);
-
-        retarget (lines, to, c.mode, true);
-        EXPECT_DOUBLE_EQ (lines.getFade (0).length, c.expectedLength);
-
-        const auto fade = steps (lines, c.expectedLength + 2);
-        EXPECT_DOUBLE_EQ (fade.front().delay, from);
-        EXPECT_NEAR (fade[(size_t) c.expectedLength / 2].delay, (from + to) / 2.0, 1.0e-6 * from);
-        EXPECT_NEAR (fade.back().delay, to, 1.0e-6 * from) << "no glide follows the crossfade";
+        const auto fade = halfToQuarterSecond (c, true);
+        EXPECT_DOUBLE_EQ (fade.back().delay, 0.25 * c.sampleRate) << "no glide follows the crossfade, mode " << c.mode;
     }
 }
 
