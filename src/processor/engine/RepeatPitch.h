@@ -23,8 +23,9 @@ struct RepeatShiftCache
 // window that depends only on x.
 float windowedPitch (float x, float window, int mode) noexcept;
 
-// The shift for the pass of the loop that is being fed back now, so that the n-th shifted
-// repeat carries windowedPitch (n * rp) - windowedPitch (0) in total. signalAge counts
+// The shift for the pass of the loop that is being fed back now: repeat n (about n delays
+// after the onset) goes back round with windowedPitch (n rp) - windowedPitch ((n - 1) rp),
+// so repeat n + 1 is heard at windowedPitch (n rp) - windowedPitch (0). signalAge counts
 // samples since the channel's last input onset; delaySamples is the delay read this
 // sample. A window at or below 0.01 semitones, or |rp| < 0.001, gives rp unlimited.
 float constrainedRepeatShift (RepeatShiftCache& cache, float repeatPitch, float window, int mode,

@@ -253,3 +253,32 @@ TEST (BucketBrigadeEngine, ClockJitterMovesTheReadOnlyInBucketBrigadeMode)
     EXPECT_GT (largestDifference (render (true, 1.0f), render (true, 0.0f)), 0.02f);
     EXPECT_EQ (largestDifference (render (false, 1.0f), render (false, 0.0f)), 0.0f);
 }
+
+// Switched off after a while, the plain path starts at the level the model had and eases
+// back to unity over about 1.5 s, so the switch does not jump in loudness.
+TEST (BucketBrigadeEngine, SwitchingOffEasesTheLevelBack)
+{
+    EngineHarness engine (rate);
+    engine.setPlainDelay (50.0f);
+    engine.set ("bucketBrigade", 1.0f);
+    engine.set ("bucketLoss", 1.0f);
+    engine.set ("bbdStages", (float) bbdStages8192);
+    engine.set ("clockRate", 0.0f);
+    engine.prepare();
+
+    StereoSignal tone ((size_t) (8.0 * rate));
+    for (size_t n = 0; n < tone.size(); ++n)
+        tone.channel[0][n] = tone.channel[1][n] = 0.4f * (float) std::sin (2.0 * pi * 200.0 * (double) n / rate);
+
+    const auto switchOff = (size_t) rate;
+    const auto output = engine.process (tone, 480, [&engine, switchOff] (size_t start)
+    {
+        if (start == switchOff)
+            engine.set ("bucketBrigade", 0.0f);
+    });
+
+    const auto justAfter = peakOf (output.channel[0], switchOff + (size_t) (0.1 * rate), switchOff + (size_t) (0.15 * rate));
+    EXPECT_LT (justAfter, 0.35f);
+    EXPECT_GT (justAfter, 0.4f * 0.2f);
+    EXPECT_NEAR (peakOf (output.channel[0], (size_t) (7.5 * rate), output.size()), 0.4f, 0.01f);
+}
