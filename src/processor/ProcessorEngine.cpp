@@ -114,7 +114,7 @@ void TovraniAudioProcessor::prepareToPlay (double sampleRate, int)
     displayFeed.prepare (sampleRate);
     modulationSources.prepare (sampleRate);
 
-    // Stage hooks: the modulation stages are prepared here as they join the engine.
+    // Every stage sizes its memory and starts from rest.
     prepareStages (sampleRate);
     bucketBrigadeStage.prepare (sampleRate);
     repeatPitchStage.prepare (sampleRate);
