@@ -27,44 +27,9 @@ void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour co
 } // namespace
 
 DiceButton::DiceButton (const void* svgData, int svgSize)
-    : juce::Button ("Randomise"),
+    : RightClickButton ("Randomise"),
       icon (createAccentIcon (svgData, svgSize))
 {
-}
-
-void DiceButton::mouseDown (const juce::MouseEvent& e)
-{
-    if (isRightButtonEvent (e))
-    {
-        rightClickConsumed = (onRightClick != nullptr);
-
-        if (rightClickConsumed)
-        {
-            onRightClick();
-            return;
-        }
-    }
-    else
-    {
-        rightClickConsumed = false;
-    }
-
-    juce::Button::mouseDown (e);
-}
-
-void DiceButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (rightClickConsumed || isRightButtonEvent (e))
-    {
-        rightClickConsumed = false;
-
-        // The hover look the button's own release would leave, without its click.
-        setState (isMouseOver() ? buttonOver : buttonNormal);
-
-        return;
-    }
-
-    juce::Button::mouseUp (e);
 }
 
 void DiceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)

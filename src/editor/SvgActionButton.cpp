@@ -12,7 +12,7 @@ constexpr float cornerRadius = 4.0f;
 } // namespace
 
 SvgActionButton::SvgActionButton (const juce::String& buttonName, const void* svgData, int svgSize)
-    : juce::Button (buttonName),
+    : RightClickButton (buttonName),
       icon (createAccentIcon (svgData, svgSize))
 {
 }
@@ -23,45 +23,18 @@ void SvgActionButton::setAlternateIcon (const void* svgData, int svgSize)
     repaint();
 }
 
-void SvgActionButton::mouseDown (const juce::MouseEvent& e)
+// The alternate icon shows from the right press until its release, wherever the pointer
+// goes meanwhile.
+void SvgActionButton::rightPressTaken()
 {
-    if (isRightButtonEvent (e))
-    {
-        rightClickConsumed = (onRightClick != nullptr);
-
-        if (rightClickConsumed)
-        {
-            // The alternate icon shows from this press until its release, wherever the
-            // pointer goes meanwhile.
-            setToggleState (true, juce::dontSendNotification);
-            onRightClick();
-            repaint();
-            return;
-        }
-    }
-    else
-    {
-        rightClickConsumed = false;
-    }
-
-    juce::Button::mouseDown (e);
+    setToggleState (true, juce::dontSendNotification);
+    repaint();
 }
 
-void SvgActionButton::mouseUp (const juce::MouseEvent& e)
+void SvgActionButton::rightPressReleased()
 {
-    if (rightClickConsumed || isRightButtonEvent (e))
-    {
-        rightClickConsumed = false;
-        setToggleState (false, juce::dontSendNotification);
-
-        // The hover look the button's own release would leave, without its click.
-        setState (isMouseOver() ? buttonOver : buttonNormal);
-
-        repaint();
-        return;
-    }
-
-    juce::Button::mouseUp (e);
+    setToggleState (false, juce::dontSendNotification);
+    repaint();
 }
 
 void SvgActionButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
