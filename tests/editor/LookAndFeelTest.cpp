@@ -129,6 +129,7 @@ TEST (LookAndFeelTest, ModulationRingAndArcFollowTheClampedOffset)
         { "offset up", 0.25, 0.5f, true, true, false, false },
         { "offset down", -0.25, 0.5f, true, false, true, false },
         { "past the end: stops at the end angle", 5.0, 0.5f, true, true, false, true },
+        { "huge offset", 1.0e300, 0.5f, true, true, false, true },
         { "clamped away at the top", 0.3, 1.0f, true, false, false, false },
         { "not a number", std::numeric_limits<double>::quiet_NaN(), 0.5f, true, false, false, false },
     };

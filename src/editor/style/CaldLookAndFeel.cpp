@@ -288,7 +288,8 @@ void CaldLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
         g.setColour (modColour.withAlpha (0.16f));
         g.drawEllipse (knob.expanded (4.4f), 1.35f);
 
-        const auto modPos = juce::jlimit (0.0f, 1.0f, sliderPos + (float) (double) properties["caldModDelta"]);
+        // Clamped in double: a huge offset would not fit a float.
+        const auto modPos = (float) juce::jlimit (0.0, 1.0, (double) sliderPos + (double) properties["caldModDelta"]);
         const auto modAngle = rotaryStartAngle + modPos * angleRange;
 
         // NaN offsets fail this test too, so they draw nothing.
