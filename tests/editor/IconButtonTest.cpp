@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/AccentIcon.h"
 #include "editor/PluginEditor.h"
 #include "editor/WidgetTestSupport.h"
 
@@ -137,6 +138,52 @@ TEST (IconButtonTest, UnreadableIconDataPaintsTheFaceOnly)
 
         // Face in the middle, where an icon would be.
         EXPECT_LT (image.getPixelAt (20, 20).getGreen(), 60) << button->getName();
+    }
+}
+
+TEST (IconButtonTest, EmbeddedIconsAreDrawnInTheAccentOnly)
+{
+    struct Resource
+    {
+        const char* name;
+        const char* data;
+        int size;
+    };
+
+    const Resource resources[] {
+        { "dice", BinaryData::dice_svg, BinaryData::dice_svgSize },
+        { "undo", BinaryData::undo_left_svg, BinaryData::undo_left_svgSize },
+        { "redo", BinaryData::undo_right_svg, BinaryData::undo_right_svgSize },
+    };
+
+    for (const auto& r : resources)
+    {
+        const auto icon = createAccentIcon (r.data, r.size);
+        ASSERT_NE (icon, nullptr) << r.name;
+
+        // On white, so that the artwork's own black or dark blue would show.
+        juce::Image image (juce::Image::RGB, 48, 48, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::white);
+            icon->drawWithin (g, { 0.0f, 0.0f, 48.0f, 48.0f }, juce::RectanglePlacement::centred, 1.0f);
+        }
+
+        int accentPixels = 0, otherPixels = 0;
+
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+
+                if (isNear (c, juce::Colour (0xffef3eff), 2))
+                    ++accentPixels;
+                else if (c.getGreen() < 200 && ! (c.getRed() > 230 && c.getBlue() > 250))
+                    ++otherPixels;  // neither white, accent, nor an edge between the two
+            }
+
+        EXPECT_GT (accentPixels, 40) << r.name;
+        EXPECT_EQ (otherPixels, 0) << r.name;
     }
 }
 
