@@ -25,8 +25,8 @@ inline void pumpMessages (int milliseconds)
 
 // A window on the (virtual) desktop holding one widget, with a mouse that goes through
 // the window's peer like a real one: hover, click counting, drags and double clicks are
-// JUCE's own. The real pointer rests on the widget's centre. Event times are made up, so click counting does not depend on the speed
-// of the machine; timers still run on real time.
+// JUCE's own. The real pointer rests on the widget's centre. Event times are made up, so
+// click counting does not depend on the speed of the machine; timers run on real time.
 class MouseHarness
 {
 public:
@@ -74,11 +74,10 @@ public:
     // A press and a release at the widget's centre, gapMs after the previous event.
     void click (juce::ModifierKeys mods, int gapMs = 30)
     {
-        const auto centre = host.getLocalBounds().getCentre().toFloat();
         advance (gapMs);
-        press (centre, mods);
+        press (centre(), mods);
         advance (20);
-        release (centre);
+        release (centre());
     }
 
     void advance (int milliseconds) { time = (lastEventTime() += milliseconds); }
