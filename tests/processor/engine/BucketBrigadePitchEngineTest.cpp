@@ -270,8 +270,8 @@ TEST (BucketBrigadeEngine, SwitchingOffEasesTheLevelBack)
     for (size_t n = 0; n < tone.size(); ++n)
         tone.channel[0][n] = tone.channel[1][n] = 0.4f * (float) std::sin (2.0 * pi * 200.0 * (double) n / rate);
 
-    const auto switchOff = (size_t) rate;
-    const auto output = engine.process (tone, 480, [&engine, switchOff] (size_t start)
+    constexpr auto switchOff = (size_t) rate;
+    const auto output = engine.process (tone, 480, [&engine] (size_t start)
     {
         if (start == switchOff)
             engine.set ("bucketBrigade", 0.0f);
