@@ -282,3 +282,36 @@ TEST (BucketBrigadeEngine, SwitchingOffEasesTheLevelBack)
     EXPECT_GT (justAfter, 0.4f * 0.2f);
     EXPECT_NEAR (peakOf (output.channel[0], (size_t) (7.5 * rate), output.size()), 0.4f, 0.01f);
 }
+
+// The extreme shifts at the extreme grain windows and sample rates, through the repeat
+// shifters (Reflect window) and through the octave pair of bucket-brigade mode.
+TEST (RepeatPitchEngine, ExtremeShiftsStayFiniteAtEveryRateAndWindow)
+{
+    for (const auto sampleRate : { 22050.0, 192000.0 })
+        for (const auto windowMs : { 8.0f, 120.0f })
+            for (const auto semitones : { 24.0f, -24.0f })
+                for (const auto bucketBrigade : { false, true })
+                {
+                    SCOPED_TRACE (testing::Message() << sampleRate << " Hz, " << windowMs << " ms, " << semitones
+                                                     << " st" << (bucketBrigade ? ", bucket brigade" : ""));
+                    EngineHarness engine (sampleRate);
+                    setUpPitchedRepeats (engine, 30.0f, 0.95f);
+                    engine.set ("repeatPitch", semitones);
+                    engine.set ("pitchWindowMs", windowMs);
+                    engine.set ("pitchWindowMode", (float) pitchWindowReflect);
+                    engine.set ("bucketBrigade", bucketBrigade ? 1.0f : 0.0f);
+                    engine.prepare();
+
+                    juce::Random random (3);
+                    StereoSignal noise ((size_t) (0.4 * sampleRate));
+                    for (size_t n = 0; n < noise.size() / 4; ++n)
+                        for (auto& channel : noise.channel)
+                            channel[n] = random.nextFloat() - 0.5f;
+
+                    const auto output = engine.process (noise, 512);
+
+                    for (const auto& channel : output.channel)
+                        for (const auto y : channel)
+                            ASSERT_TRUE (std::isfinite (y) && std::abs (y) <= 1.0f) << y;
+                }
+}
