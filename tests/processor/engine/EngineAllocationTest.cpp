@@ -70,12 +70,19 @@ void operator delete (void* memory) noexcept { std::free (memory); }
 void operator delete[] (void* memory) noexcept { std::free (memory); }
 void operator delete (void* memory, std::align_val_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
-#if __cpp_sized_deallocation
+// The sized forms are replaced even where this file is compiled without sized deallocation:
+// libraries built with it (GoogleTest) call them, and they must free what malloc gave.
+#if ! __cpp_sized_deallocation
+// <new> declares them only with sized deallocation on.
+void operator delete (void* memory, std::size_t) noexcept;
+void operator delete[] (void* memory, std::size_t) noexcept;
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept;
+#endif
 void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
 void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
-#endif
 
 TEST (EngineAllocation, TheCounterSeesAllocations)
 {
