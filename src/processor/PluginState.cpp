@@ -13,11 +13,18 @@ void TovraniAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 void TovraniAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // State blocks come from hosts and preset files: anything we cannot trust is ignored
-    // as a whole, before the XML parser sees it. The text follows an 8-byte header.
+    // as a whole, before the XML parser sees it. The text follows an 8-byte header whose
+    // second word gives its length; the loader reads no further than that or the block's end.
     constexpr int headerSize = 8;
 
-    if (data == nullptr || sizeInBytes <= headerSize
-        || ! stateBlockTextIsSafeToParse (static_cast<const char*> (data) + headerSize, (size_t) (sizeInBytes - headerSize)))
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto textLength = juce::jmin (sizeInBytes - headerSize, declaredLength);
+
+    if (textLength <= 0 || ! stateBlockTextIsSafeToParse (bytes + headerSize, (size_t) textLength))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -20,6 +21,10 @@ bool matchesIgnoringCase (const unsigned char* text, size_t available, const cha
 
 bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
 {
+    if (sizeInBytes > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (text), (int) sizeInBytes))
+        return false;
+
     const auto* bytes = static_cast<const unsigned char*> (text);
     int depth = 0;
     size_t i = 0;
@@ -113,11 +118,13 @@ bool parseFiniteParameterValue (const juce::String& text, float& result)
 
 void removeNonFiniteParameterValues (juce::ValueTree& state)
 {
-    static const juce::Identifier paramType ("PARAM"), valueProperty ("value");
+    // The parameter tree links a parameter to the first child whose "id" matches, whatever
+    // the child's type, so every child with an id is checked, not only PARAM elements.
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
 
     for (auto child : state)
     {
-        if (! child.hasType (paramType) || ! child.hasProperty (valueProperty))
+        if (! child.hasProperty (idProperty) || ! child.hasProperty (valueProperty))
             continue;
 
         float value = 0.0f;

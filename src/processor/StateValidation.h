@@ -3,12 +3,13 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 // Checks a state block's bytes before they reach JUCE's XML parser, which recurses
-// without limit on self-referencing DTD entities and on deeply nested elements.
-// A saved state never holds a DTD and nests two levels deep.
+// without limit on self-referencing DTD entities and on deeply nested elements, and
+// reads past the end of text that is not valid UTF-8. A saved state is valid UTF-8,
+// never holds a DTD and nests two levels deep.
 bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes);
 
-// Removes every PARAM "value" that is not a finite number, so that parameter falls
-// back to its default instead of taking NaN, infinity or a misread 0.
+// Removes every parameter child's "value" that is not a finite number, so that parameter
+// falls back to its default instead of taking NaN, infinity or a misread 0.
 void removeNonFiniteParameterValues (juce::ValueTree& state);
 
 // A strictly numeric text with a finite single-precision value.

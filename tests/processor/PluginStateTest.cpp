@@ -132,6 +132,16 @@ TEST (PluginState, ForeignOrDamagedBlocksAreIgnored)
     for (const auto& text : foreignTags)
         blocks.push_back (blockFromText (text));
 
+    // Text that is not valid UTF-8 (here a lead byte before the terminator, which JUCE's
+    // parser steps over) and a length word that cuts a good block short.
+    auto badUtf8 = blockFromText ("<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/></PARAMETERS>");
+    static_cast<char*> (badUtf8.getData())[badUtf8.getSize() - 2] = (char) 0xd9;
+    blocks.push_back (badUtf8);
+
+    auto cutShort = good;
+    static_cast<juce::uint32*> (cutShort.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 20);
+    blocks.push_back (cutShort);
+
     for (size_t i = 0; i < blocks.size(); ++i)
     {
         auto p = processorWithHistory();
@@ -165,6 +175,7 @@ TEST (PluginState, MissingOrNonFiniteValuesFallBackToDefaults)
     p->setParameterPlain ("toneL", 0.5f);
     p->setParameterPlain ("gateTime", 100.0f);
     p->setParameterPlain ("smear", 0.5f);
+    p->setParameterPlain ("diffusion", 0.5f);
 
     restore (*p, blockFromText ("<?xml version=\"1.0\"?> <PARAMETERS>"
                                 "<PARAM id=\"mixR\" value=\"nan\"/>"
@@ -173,6 +184,8 @@ TEST (PluginState, MissingOrNonFiniteValuesFallBackToDefaults)
                                 "<PARAM id=\"smear\" value=\"1e999\"/>"
                                 "<PARAM id=\"feedbackR\" value=\" 0.125 \"/>"
                                 "<PARAM id=\"unknownThing\" value=\"3\"/>"
+                                // The tree links parameters by id whatever the element's name.
+                                "<PARA id=\"diffusion\" value=\"nan\"/>"
                                 "</PARAMETERS>"));
 
     EXPECT_TRUE (p->stateRestored.load());
@@ -181,6 +194,7 @@ TEST (PluginState, MissingOrNonFiniteValuesFallBackToDefaults)
     EXPECT_FLOAT_EQ (plainValue (*p, "toneL"), 0.0f);
     EXPECT_FLOAT_EQ (plainValue (*p, "gateTime"), 4000.0f);
     EXPECT_FLOAT_EQ (plainValue (*p, "smear"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (*p, "diffusion"), 0.0f);
     EXPECT_FLOAT_EQ (plainValue (*p, "feedbackR"), 0.125f);
 
     for (auto* parameter : p->getParameters())
