@@ -74,24 +74,30 @@ int main (int argc, char** argv)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (timeoutSeconds);
     Window window = 0;
 
-    while (window == 0 && std::chrono::steady_clock::now() < deadline)
+    XWindowAttributes attributes {};
+
+    // Wait until the window is on screen: a request sent to a window that is still being set
+    // up may arrive before the app listens for it.
+    while (std::chrono::steady_clock::now() < deadline)
     {
         window = findWindow (display, DefaultRootWindow (display), argv[1]);
-        if (window == 0)
-            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+
+        if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0
+            && attributes.map_state == IsViewable)
+            break;
+
+        window = 0;
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
     }
 
     if (window == 0)
     {
-        std::fprintf (stderr, "window \"%s\" did not appear\n", argv[1]);
+        std::fprintf (stderr, "window \"%s\" did not appear on screen\n", argv[1]);
         XCloseDisplay (display);
         return 1;
     }
 
-    XWindowAttributes attributes {};
-    XGetWindowAttributes (display, window, &attributes);
-    std::printf ("found window \"%s\" %dx%d, mapped: %s\n", argv[1], attributes.width, attributes.height,
-                 attributes.map_state == IsViewable ? "yes" : "no");
+    std::printf ("found window \"%s\" %dx%d\n", argv[1], attributes.width, attributes.height);
 
     XEvent event {};
     event.xclient.type = ClientMessage;
@@ -103,5 +109,5 @@ int main (int argc, char** argv)
     XSendEvent (display, window, False, NoEventMask, &event);
     XFlush (display);
     XCloseDisplay (display);
-    return attributes.map_state == IsViewable ? 0 : 1;
+    return 0;
 }
