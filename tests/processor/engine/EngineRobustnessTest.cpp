@@ -163,12 +163,15 @@ TEST (EngineRobustness, ParameterAndRequestStormsKeepTheOutputFiniteAndBounded)
             }
         }
 
+        // Long divisions at slow tempos are held to what the line holds.
+        const auto longestMs = (engine->delayLines.getLength() - 3) * 1000.0 / sampleRate;
+
         for (int side = 0; side < 2; ++side)
         {
             const auto published = engine->publishedDelayMs[side].load();
             EXPECT_TRUE (std::isfinite (published));
             EXPECT_GE (published, 0.0);
-            EXPECT_LE (published, 10000.0);
+            EXPECT_LE (published, longestMs);
         }
 
         EXPECT_TRUE (std::isfinite (engine->publishedBpm.load()));
