@@ -97,7 +97,10 @@ float LfoSource::process (LfoState& state, const LfoSettings& settings, const Mo
             restart (state, settings, random);
         }
 
-        const auto c = block.ppqPosition / beats;
+        // Cycles since the song start, limited to where the cycle count (floorToInt64) is
+        // exact: an absurd host position would otherwise overflow to infinity and leave a
+        // NaN phase behind, or put the waveform phase far outside 0..1.
+        const auto c = juce::jlimit (-1.0e15, 1.0e15, block.ppqPosition / beats);
         const auto n = modulation::floorToInt64 (c + offset);
 
         if (n != state.cycleIndex)

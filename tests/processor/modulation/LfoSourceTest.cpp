@@ -229,3 +229,25 @@ TEST (LfoSource, SmoothRandomGlidesBetweenRandomPointsInDrawOrder)
     EXPECT_FLOAT_EQ (state.sampleHold, held);
     EXPECT_EQ (random.getSeed(), reference.getSeed());
 }
+
+TEST (LfoSource, AbsurdHostPositionsKeepTheLfoFiniteAndInRange)
+{
+    // Positions whose cycle count overflows or lies far beyond any fractional precision.
+    for (const double ppq : { 1.0e300, -1.0e300, 1.7e308, -1.7e308, 3.0e15 })
+    {
+        for (int wave = 0; wave < numLfoWaves; ++wave)
+        {
+            LfoState state;
+            juce::Random random (1);
+            const auto settings = hostSynced (wave, lfoDiv1_32, 0.25);
+
+            const auto synced = LfoSource::process (state, settings, hostBlock (ppq), random);
+            EXPECT_TRUE (synced >= -1.0f && synced <= 1.0f) << ppq << " wave " << wave << ": " << synced;
+
+            // The host stops: the LFO runs on from the phase it had, which must be usable.
+            const auto free = LfoSource::process (state, settings, freeBlock(), random);
+            EXPECT_TRUE (free >= -1.0f && free <= 1.0f) << ppq << " wave " << wave << ": " << free;
+            EXPECT_TRUE (state.phase >= 0.0 && state.phase < 1.0) << ppq << " wave " << wave;
+        }
+    }
+}
