@@ -167,7 +167,10 @@ void BucketBrigadeStage::process (StereoSample x, float b, float c, juce::Random
         if (bbdWasEnabled)
         {
             bbdOutputLevel += levelFollower * ((std::abs (s[0]) + std::abs (s[1])) * 0.5f - bbdOutputLevel);
-            bbdInputLevel += levelFollower * ((std::abs (x[0]) + std::abs (x[1])) * 0.5f - bbdInputLevel);
+            // A non-finite input counts as silence here, as it does in the stage, so it
+            // cannot poison the follower and with it every later level compensation.
+            const auto inputLevel = (std::abs (x[0]) + std::abs (x[1])) * 0.5f;
+            bbdInputLevel += levelFollower * ((std::isfinite (inputLevel) ? inputLevel : 0.0f) - bbdInputLevel);
             ++bbdEnabledSamples;
         }
         else

@@ -121,6 +121,31 @@ TEST (BucketBrigadeStage, NonFiniteOutputResetsOnlyThatSide)
         ASSERT_TRUE (std::isfinite (stage.processSide (0, sine (n, 300.0, 0.5f), 1.0f, random))) << n;
 }
 
+TEST (BucketBrigadeStage, ANaNArrivingAtTheStageLeavesTheLevelCompensationUsable)
+{
+    auto stage = makeStage ({ 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 6.0f });
+    juce::Random random (4);
+    StereoSample output, feedback;
+    stage.beginBlock (true, 0.0f);
+
+    for (int n = 0; n < (int) rate; ++n)
+    {
+        const auto x = n == 100 ? std::numeric_limits<float>::quiet_NaN() : sine (n, 150.0, 0.4f);
+        stage.process ({ x, 0.5f * x }, 1.0f, 0.0f, random, output, feedback);
+    }
+
+    // Switched off: the repeats ramping out and the plain path after them stay finite.
+    stage.beginBlock (false, 1.0f);
+    EXPECT_GE (stage.getLevelCompensation(), 0.2f);
+    EXPECT_LE (stage.getLevelCompensation(), 1.0f);
+
+    for (const auto b : { 0.5f, 0.0f })
+    {
+        stage.process ({ 0.5f, 0.5f }, b, 0.0f, random, output, feedback);
+        EXPECT_TRUE (std::isfinite (output[0]) && std::isfinite (output[1])) << b;
+    }
+}
+
 TEST (BucketBrigadeStage, LimiterHoldsTheLineBelowItsThresholdAfterTheAttack)
 {
     auto stage = makeStage ({});
