@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace
@@ -100,11 +99,12 @@ bool parseFiniteParameterValue (const juce::String& text, float& result)
     if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
         return false;
 
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
+    // JUCE's own reader, which the parameter tree uses for the same text: it ignores the
+    // C locale, where strtod would stop at the point under a comma-decimal locale.
+    auto end = trimmed.getCharPointer();
+    const auto value = juce::CharacterFunctions::readDoubleValue (end);
 
-    if (end != utf8.c_str() + utf8.size())
+    if (! end.isEmpty())
         return false;
 
     const auto asFloat = static_cast<float> (value);

@@ -3,6 +3,7 @@
 #include "processor/StateValidation.h"
 #include "support/ProcessorFixture.h"
 
+#include <clocale>
 #include <cstring>
 
 namespace
@@ -214,4 +215,34 @@ TEST (PluginState, ParameterValueParsing)
         float value = 0.0f;
         EXPECT_EQ (parseFiniteParameterValue (text, value), finite) << text;
     }
+}
+
+// A host or library may switch the C locale to one with a decimal comma; saved values
+// still use a point and must still be read.
+TEST (PluginState, RestoreDoesNotDependOnTheCLocale)
+{
+    const juce::String oldLocale (std::setlocale (LC_NUMERIC, nullptr));
+    bool switched = false;
+
+    for (const auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
+        if (std::setlocale (LC_NUMERIC, name) != nullptr)
+        {
+            switched = true;
+            break;
+        }
+
+    if (! switched)
+        GTEST_SKIP() << "no comma-decimal locale installed";
+
+    float value = 0.0f;
+    const auto parsed = parseFiniteParameterValue ("0.125", value);
+
+    auto p = makeProcessor();
+    restore (*p, blockFromText ("<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.125\"/></PARAMETERS>"));
+
+    std::setlocale (LC_NUMERIC, oldLocale.toRawUTF8());
+
+    EXPECT_TRUE (parsed);
+    EXPECT_FLOAT_EQ (value, 0.125f);
+    EXPECT_FLOAT_EQ (plainValue (*p, "feedbackL"), 0.125f);
 }
