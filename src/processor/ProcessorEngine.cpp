@@ -221,7 +221,11 @@ void TovraniAudioProcessor::computeBlockValues (BlockValues& v) const noexcept
     v.diffusionAmount = std::clamp (readParameter (mainParams.diffusion), 0.0f, 1.0f);
     v.diffusionGain = 0.45f + 0.25f * v.diffusionAmount;
 
-    v.bbdLimiterGain = decibelsToGain (std::min (readParameter (mainParams.bbdLimiter), -0.3f));
+    // Unlike the other levels, a missing line-limiter setting falls back to a safe -6 dB
+    // rather than to a limiter that never acts.
+    v.bbdLimiterGain = mainParams.bbdLimiter != nullptr
+                           ? decibelsToGain (std::min (readParameter (mainParams.bbdLimiter), -0.3f))
+                           : decibelsToGain (-6.0f);
     v.compander = std::clamp (readParameter (mainParams.bbdCompander), 0.0f, 1.0f);
 }
 
