@@ -1,12 +1,20 @@
 #include "processor/StateValidation.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
 namespace
 {
 constexpr int maximumElementDepth = 16;
+
+// Every level of the parser's recursion begins at a '<' of its own, so capping their number
+// bounds its depth even where the tag scan below reads quotes, comments or CDATA otherwise
+// than the parser does. A saved state holds about 250; 1024 levels fit well within even
+// a 512 kB thread stack.
+constexpr std::ptrdiff_t maximumTagOpenings = 1024;
 
 bool matchesIgnoringCase (const unsigned char* text, size_t available, const char* word)
 {
@@ -25,6 +33,10 @@ bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
         return false;
 
     const auto* bytes = static_cast<const unsigned char*> (text);
+
+    if (std::count (bytes, bytes + sizeInBytes, '<') > maximumTagOpenings)
+        return false;
+
     int depth = 0;
     size_t i = 0;
 

@@ -119,6 +119,9 @@ TEST (PluginState, ForeignOrDamagedBlocksAreIgnored)
     const juce::MemoryBlock tooShort (good.getData(), 8);
     const juce::MemoryBlock nothing;
 
+    const auto deepNesting = juce::String::repeatedString ("<a>", 100000);
+    const auto strayClosings = juce::String::repeatedString ("</a>", 100000);
+
     const juce::String foreignTags[] = {
         "<?xml version=\"1.0\"?> <OTHERSTATE><PARAM id=\"feedbackL\" value=\"0.1\"/></OTHERSTATE>",
         "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/>",
@@ -127,6 +130,11 @@ TEST (PluginState, ForeignOrDamagedBlocksAreIgnored)
         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><PARAMETERS><PARAM id=\"feedbackL\" value=\"&a;\"/></PARAMETERS>",
         "<?xml version=\"1.0\"?><!doctype x><PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/></PARAMETERS>",
         "<?xml version=\"1.0\"?> <PARAMETERS>" + juce::String::repeatedString ("<a>", 5000) + "</PARAMETERS>",
+        // Deep nesting behind text that the parser reads otherwise than a tag scan would:
+        // a stray quote, closing tags inside a comment or CDATA.
+        "<?xml version=\"1.0\"?> <PARAMETERS><x \"/>" + deepNesting + "</PARAMETERS>",
+        "<?xml version=\"1.0\"?> <PARAMETERS><!-- " + strayClosings + " -->" + deepNesting + "</PARAMETERS>",
+        "<?xml version=\"1.0\"?> <PARAMETERS><![CDATA[" + strayClosings + "]]>" + deepNesting + "</PARAMETERS>",
     };
 
     std::vector<juce::MemoryBlock> blocks { wrongMagic, tooShort, nothing };
