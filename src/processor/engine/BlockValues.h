@@ -23,7 +23,7 @@ struct BlockValues
     float width = 1.0f;
     float smearAmount = 0.0f;
     float smearCoefficient = 0.0f;
-    float feedbackToneWeight = 0.0f;
+    float feedbackToneWeight = 1.0f;
     float diffusionAmount = 0.0f;
     float diffusionGain = 0.45f;
     float limiterThreshold = 1.0f;
