@@ -203,7 +203,7 @@ public:
     ExternalSourceState externalSources;
 
     float sideGain[2] { 1.0f, 1.0f }; // per-side fade gain for panic, stop and kill tail
-    float sideGainStep = 1.0f / 220.5f;
+    float sideGainStep = 0.0f; // set by prepareToPlay: 5 ms from 0 to 1
     bool stopClearPending = false;
     bool panicClearPending = false;
 

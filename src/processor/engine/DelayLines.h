@@ -8,9 +8,9 @@
 // Positions are delays in samples.
 struct TimeChangeFade
 {
-    double from = 0.0;     // read position fading out
-    double to = 0.0;       // read position fading in; the settled position when idle
-    double pending = 0.0;  // newest target handed over
+    double from = 1.0;     // read position fading out
+    double to = 1.0;       // read position fading in; the settled position when idle
+    double pending = 1.0;  // newest target handed over
     double progress = 1.0; // 0..1, 1 = idle
     double queued = -1.0;  // target waiting for the running fade to end, -1 = none
     double length = 64.0;  // fade length in samples
@@ -26,7 +26,7 @@ public:
     // (unlimited) delays in samples; the first block then settles them on its targets.
     void prepare (double sampleRate, double initialDelayLeft, double initialDelayRight);
 
-    bool isPrepared() const noexcept { return delayLineLength > 0; }
+    bool isPrepared() const noexcept { return ! lines[0].empty(); }
 
     // Zeroes the memory only; positions, glides and fades keep running.
     void clear() noexcept;
@@ -77,14 +77,14 @@ private:
     void settle (int side, double position) noexcept;
 
     std::vector<float> lines[2];
-    int delayLineLength = 0;
+    int delayLineLength = 1;
     int delayWriteIndex = 0;
     double sampleRate = 44100.0;
 
     LinearRamp<double> repitchGlide[2];
-    double repitchPosition[2] {};
+    double repitchPosition[2] { 1.0, 1.0 };
     double repitchVelocity[2] {};
-    double repitchRate = 0.0;
+    double repitchRate = 0.0026; // 2 pi x 20 Hz at 48 kHz until prepare derives it
     double lastGlideSeconds = -1.0;
 
     TimeChangeFade timeChangeFade[2];

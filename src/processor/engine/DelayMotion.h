@@ -41,7 +41,7 @@ private:
 
     float sampleRateFloat = 44100.0f;
     float smoothingCoefficient = 0.0f; // 40 ms one-pole
-    float driftCoefficient = 0.0f;     // 4 Hz low-pass
+    float driftCoefficient = 0.0005f;  // 4 Hz low-pass
     float jitterPole = 0.0f;           // 18 Hz low-pass pole
     double spinIncrement = 0.0, wowIncrement = 0.0, flutterIncrement = 0.0;
 };

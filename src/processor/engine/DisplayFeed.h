@@ -38,7 +38,7 @@ public:
 
 private:
     Rings rings;
-    int decimation = 184;
+    int decimation = 1;
     int outputIndex = 0, peakIndex = 0, coarseIndex = 0;
     int fineCount = 0, coarseCount = 0;
     float fineMax[2] {};

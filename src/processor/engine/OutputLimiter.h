@@ -25,6 +25,6 @@ public:
 
 private:
     float envelope = 0.0f, smoothedThreshold = 1.0f;
-    int hold = 0, holdLength = 0;
-    float releaseCoefficient = 1.0f, thresholdSmoothing = 1.0f;
+    int hold = 0, holdLength = 720;
+    float releaseCoefficient = 0.0f, thresholdSmoothing = 0.0f;
 };

@@ -95,7 +95,7 @@ public:
 
 private:
     double sampleRate = 44100.0;
-    float mixCoefficient = 1.0f, duckAttack = 1.0f, duckRelease = 1.0f, fadeInSmoothing = 1.0f;
+    float mixCoefficient = 0.0f, duckAttack = 0.0f, duckRelease = 0.0f, fadeInSmoothing = 0.0f;
 
     std::array<ToneFilter, 2> outputTone;
     std::array<LinearRamp<float>, 2> bypassRamp;

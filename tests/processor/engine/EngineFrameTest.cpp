@@ -68,6 +68,24 @@ TEST (EngineFrame, TheBufferIsLeftUntouchedWhenTheEngineCannotRun)
     EXPECT_EQ (wide.getSample (2, 5), 0.7f);
 }
 
+TEST (EngineFrame, SideGainsMoveOnlyOncePreparedAndThenByAtMostFiveMillisecondsPerUnit)
+{
+    EngineHarness engine;
+    EXPECT_EQ (engine->sideGainStep, 0.0f);
+    EXPECT_FALSE (engine->delayLines.isPrepared());
+
+    // Below 200 Hz the 5 ms would be shorter than one sample: the step is then a whole unit.
+    const std::pair<double, float> cases[] { { 48000.0, 1.0f / 240.0f }, { 44100.0, 1.0f / 220.5f }, { 100.0, 1.0f } };
+
+    for (const auto& [rate, step] : cases)
+    {
+        engine->prepareToPlay (rate, 512);
+        EXPECT_FLOAT_EQ (engine->sideGainStep, step) << rate;
+        EXPECT_EQ (engine->sideGain[0], 1.0f);
+        EXPECT_EQ (engine->sideGain[1], 1.0f);
+    }
+}
+
 TEST (EngineFrame, OnlyAStereoInputWithAStereoOutputIsSupported)
 {
     EngineHarness engine;
