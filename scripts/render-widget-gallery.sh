@@ -6,6 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 output="$(realpath -m "${1:-$root/build/widget-gallery.png}")"
 
-flock /tmp/tovrani-build.lock cmake --build "$root/build" --target tovrani_widget_gallery
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$root/build" --target tovrani_widget_gallery
 xvfb-run -a -s "-screen 0 1920x1280x24" "$root/build/tests/editor/tovrani_widget_gallery" "$output"
 echo "$output"
