@@ -29,7 +29,7 @@ void TovraniAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()) || xmlHasDuplicateAttributes (*xml))
         return;
 
     // The tag may differ in case only; the tree keeps its own type so the next save is well-formed.

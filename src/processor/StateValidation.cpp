@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -35,6 +36,18 @@ bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
     const auto* bytes = static_cast<const unsigned char*> (text);
 
     if (std::count (bytes, bytes + sizeInBytes, '<') > maximumTagOpenings)
+        return false;
+
+    // A processing instruction inside the document element followed by text sends the
+    // parser round the same characters for ever. Saved states hold the XML declaration
+    // only, before the first element (and escape every '<' in values), so any "<?" after
+    // the first element's start is refused.
+    const auto* end = bytes + sizeInBytes;
+    const auto* firstElement = std::adjacent_find (bytes, end, [] (unsigned char a, unsigned char b)
+                                                   { return a == '<' && (std::isalpha (b) || b == '_' || b == ':'); });
+    const unsigned char instructionStart[] = { '<', '?' };
+
+    if (std::search (firstElement, end, std::begin (instructionStart), std::end (instructionStart)) != end)
         return false;
 
     int depth = 0;
@@ -102,6 +115,22 @@ bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
     }
 
     return true;
+}
+
+bool xmlHasDuplicateAttributes (const juce::XmlElement& element)
+{
+    const auto count = element.getNumAttributes();
+
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (xmlHasDuplicateAttributes (*child))
+            return true;
+
+    return false;
 }
 
 bool parseFiniteParameterValue (const juce::String& text, float& result)

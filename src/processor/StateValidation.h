@@ -8,6 +8,10 @@
 // never holds a DTD and nests two levels deep.
 bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes);
 
+// True when an element names the same attribute twice, which well-formed XML never does.
+// JUCE keeps both copies: lookups see the first, the parameter tree may see the other.
+bool xmlHasDuplicateAttributes (const juce::XmlElement& element);
+
 // Removes every parameter child's "value" that is not a finite number, so that parameter
 // falls back to its default instead of taking NaN, infinity or a misread 0.
 void removeNonFiniteParameterValues (juce::ValueTree& state);

@@ -128,6 +128,10 @@ TEST (PluginState, ForeignOrDamagedBlocksAreIgnored)
         "not xml at all",
         // A self-referencing entity sends JUCE's parser into endless recursion.
         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><PARAMETERS><PARAM id=\"feedbackL\" value=\"&a;\"/></PARAMETERS>",
+        // A processing instruction inside the document, followed by text, hangs the parser.
+        "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/><?x?> text</PARAMETERS>",
+        // The same attribute twice: JUCE keeps both, and the second one ("nan") would reach the parameter.
+        "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\" value=\"nan\"/></PARAMETERS>",
         "<?xml version=\"1.0\"?><!doctype x><PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/></PARAMETERS>",
         "<?xml version=\"1.0\"?> <PARAMETERS>" + juce::String::repeatedString ("<a>", 5000) + "</PARAMETERS>",
         // Deep nesting behind text that the parser reads otherwise than a tag scan would:
