@@ -1,14 +1,13 @@
 #include "editor/DiceButton.h"
 
 #include "editor/AccentIcon.h"
+#include "editor/style/CaldLookAndFeel.h"
 
 namespace
 {
 const juce::Colour faceOff { 0xff1c1e24 };
-const juce::Colour faceOn { 0xff422569 };
-const juce::Colour accent { 0xffef3eff };
-const juce::Colour outlineHighlighted { 0xebef3eff };
-const juce::Colour outlineNormal { 0x9eef3eff };
+const juce::Colour faceOn { CaldLookAndFeel::toggledFaceArgb };
+const juce::Colour accent { CaldLookAndFeel::accentArgb };
 const juce::Colour autoTextColour { 0xebffffff };
 constexpr float cornerRadius = 4.0f;
 
@@ -49,9 +48,9 @@ void DiceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
 
     if (toggled)
     {
-        strokeRounded (g, insetBox (2.5f, w, h), juce::Colour (0x1aef3eff), 4.2f);
-        strokeRounded (g, insetBox (2.0f, w, h), juce::Colour (0x33ef3eff), 2.8f);
-        strokeRounded (g, insetBox (1.5f, w, h), juce::Colour (0x4cef3eff), 1.4f);
+        strokeRounded (g, insetBox (2.5f, w, h), accent.withAlpha ((juce::uint8) 0x1a), 4.2f);
+        strokeRounded (g, insetBox (2.0f, w, h), accent.withAlpha ((juce::uint8) 0x33), 2.8f);
+        strokeRounded (g, insetBox (1.5f, w, h), accent.withAlpha ((juce::uint8) 0x4c), 1.4f);
 
         g.setColour (face);
         g.fillRoundedRectangle (insetBox (2.0f, w, h), cornerRadius);
@@ -61,7 +60,7 @@ void DiceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
     {
         g.setColour (face);
         g.fillRoundedRectangle (b, cornerRadius);
-        strokeRounded (g, b, shouldDrawButtonAsHighlighted ? outlineHighlighted : outlineNormal, 1.0f);
+        strokeRounded (g, b, CaldLookAndFeel::iconButtonOutline (shouldDrawButtonAsHighlighted), 1.0f);
     }
 
     auto iconArea = b.reduced (b.getHeight() > 30.0f ? 8.0f : 5.0f);

@@ -1,13 +1,12 @@
 #include "editor/SvgActionButton.h"
 
 #include "editor/AccentIcon.h"
+#include "editor/style/CaldLookAndFeel.h"
 
 namespace
 {
 const juce::Colour faceNormal { 0xff1c1e24 };
 const juce::Colour faceHighlighted { 0xff2c2e34 };
-const juce::Colour outlineHighlighted { 0xebef3eff };
-const juce::Colour outlineNormal { 0x9eef3eff };
 constexpr float cornerRadius = 4.0f;
 } // namespace
 
@@ -53,7 +52,7 @@ void SvgActionButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHig
 
     juce::Path outline;
     outline.addRoundedRectangle (b, cornerRadius);
-    g.setColour (shouldDrawButtonAsHighlighted ? outlineHighlighted : outlineNormal);
+    g.setColour (CaldLookAndFeel::iconButtonOutline (shouldDrawButtonAsHighlighted));
     g.strokePath (outline, juce::PathStrokeType (1.0f));
 
     const auto* shown = (getToggleState() && alternateIcon != nullptr) ? alternateIcon.get() : icon.get();

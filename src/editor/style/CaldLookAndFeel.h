@@ -38,6 +38,13 @@ public:
     // Fixed colours of the drawing code, shared with the widgets that paint themselves.
     static constexpr juce::uint32 cyanArgb = 0xff24d6ff;
     static constexpr juce::uint32 accentArgb = 0xffef3eff;
+    static constexpr juce::uint32 toggledFaceArgb = 0xff422569;
+
+    // The accent outline of the icon buttons (dice, undo/redo), brighter under the mouse.
+    static juce::Colour iconButtonOutline (bool highlighted) noexcept
+    {
+        return juce::Colour (accentArgb).withAlpha ((juce::uint8) (highlighted ? 0xeb : 0x9e));
+    }
 
     // The component name that gives a combo box its wave icon.
     static constexpr const char* waveShapeSelectorName = "WaveShapeSelector";
