@@ -5,6 +5,12 @@
 #include "editor/ContextSlider.h"
 #include "editor/DiceButton.h"
 #include "editor/SvgActionButton.h"
+#include "editor/AboutPanel.h"
+#include "editor/LogoHitArea.h"
+#include "editor/PresetBrowser.h"
+#include "editor/delaylab/DeepEditPanel.h"
+#include "editor/delaylab/DelayDisplay.h"
+#include "editor/modulation/ModulationPanel.h"
 #include "editor/style/CaldLookAndFeel.h"
 
 // The plugin's editor. The widgets that every page shares live in their own files and
@@ -18,4 +24,10 @@ public:
     using ContextSlider = ::ContextSlider;
     using DiceButton = ::DiceButton;
     using SvgActionButton = ::SvgActionButton;
+    using DeepEditPanel = ::DeepEditPanel;
+    using DelayDisplay = ::DelayDisplay;
+    using ModulationPanel = ::ModulationPanel;
+    using PresetBrowser = ::PresetBrowser;
+    using AboutPanel = ::AboutPanel;
+    using LogoHitArea = ::LogoHitArea;
 };
