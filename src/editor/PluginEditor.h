@@ -10,7 +10,11 @@
 #include "editor/PresetBrowser.h"
 #include "editor/delaylab/DeepEditPanel.h"
 #include "editor/delaylab/DelayDisplay.h"
+#include "editor/modulation/MatrixLaneWidgets.h"
 #include "editor/modulation/ModulationPanel.h"
+#include "editor/modulation/SourceCard.h"
+#include "editor/modulation/SourceMeter.h"
+#include "editor/modulation/StepPaintEditor.h"
 #include "editor/style/CaldLookAndFeel.h"
 
 // The plugin's editor. The widgets that every page shares live in their own files and
@@ -27,6 +31,12 @@ public:
     using DeepEditPanel = ::DeepEditPanel;
     using DelayDisplay = ::DelayDisplay;
     using ModulationPanel = ::ModulationPanel;
+    using SourceMeter = ::SourceMeter;
+    using SourceCard = ::SourceCard;
+    using RouteToggle = ::RouteToggle;
+    using MatrixRowArea = ::MatrixRowArea;
+    using ColumnCombo = ::ColumnCombo;
+    using StepPaintEditor = ::StepPaintEditor;
     using PresetBrowser = ::PresetBrowser;
     using AboutPanel = ::AboutPanel;
     using LogoHitArea = ::LogoHitArea;
