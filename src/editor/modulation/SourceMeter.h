@@ -20,6 +20,8 @@ public:
     static constexpr int historySize = 64;
     static constexpr int dragThreshold = 5; // pixels from the press before a drag starts
 
+    SourceMeter() = default;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

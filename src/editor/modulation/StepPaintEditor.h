@@ -15,6 +15,8 @@ class StepPaintEditor : public juce::Component, public juce::SettableTooltipClie
 public:
     static constexpr int numSteps = 16;
 
+    StepPaintEditor() = default;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
