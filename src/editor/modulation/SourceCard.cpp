@@ -3,15 +3,43 @@
 #include "editor/modulation/SourceMeter.h"
 #include "processor/PluginProcessor.h"
 
+#include <utility>
+
 namespace
 {
 constexpr juce::uint32 swapGoldArgb = 0xffffd36b;
 constexpr float cardCorner = 9.0f;
+
+// The open hand that tells a card can be picked up. JUCE's Linux back end builds its
+// dragging-hand cursor by decoding a GIF whose reader indexes before its buffer (the
+// sanitizer build aborts on it), so on Linux the same hand is drawn here.
+juce::MouseCursor draggingHandCursor()
+{
+   #if JUCE_LINUX
+    juce::Path hand;
+    for (const auto& [x, top] : { std::pair (6.5f, 6.0f), std::pair (9.5f, 4.0f), std::pair (12.5f, 4.5f), std::pair (15.5f, 6.5f) })
+        hand.addRoundedRectangle (x, top, 3.0f, 14.0f - top, 1.5f);
+    hand.addRoundedRectangle (6.5f, 11.0f, 12.0f, 9.0f, 3.0f);
+    juce::Path thumb;
+    thumb.addRoundedRectangle (2.0f, 12.0f, 7.0f, 3.0f, 1.5f);
+    hand.addPath (thumb, juce::AffineTransform::rotation (0.6f, 6.0f, 14.0f));
+
+    juce::Image image (juce::Image::ARGB, 24, 24, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::black);
+    g.strokePath (hand, juce::PathStrokeType (2.0f));
+    g.setColour (juce::Colours::white);
+    g.fillPath (hand);
+    return juce::MouseCursor (image, 12, 12);
+   #else
+    return juce::MouseCursor::DraggingHandCursor;
+   #endif
+}
 } // namespace
 
 SourceCard::SourceCard()
 {
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (draggingHandCursor());
 }
 
 //==============================================================================
