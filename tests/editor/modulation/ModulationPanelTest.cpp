@@ -126,22 +126,51 @@ TEST (ModulationPanel, SubPagesAndSourceSelection)
     }
 }
 
-// The timer mirrors a sequencer's auto-randomise on its dice, whoever switched it.
-TEST (ModulationPanel, DiceFollowsAutoRandomiseWithinATick)
+// While the page is visible its timer fills the source histories and mirrors a
+// sequencer's auto-randomise on its dice, whoever switched it; hidden, the timer rests.
+TEST (ModulationPanel, TimerWhileVisible)
 {
     PanelFixture f;
     auto& panel = f.open();
+    auto& meter = panel.sourceMeters[3];
+    const auto newest = [&meter] { return meter.history[(size_t) ((meter.writeIndex + SourceMeter::historySize - 1) % SourceMeter::historySize)]; };
 
+    f.processor->sourceValues[3].store (0.7f);
     f.processor->undoManager.beginNewTransaction ("Auto");
     f.processor->setParameterPlain ("seq2AutoRandom", 1.0f);
     f.flush();
     pumpMessages (90);
+    EXPECT_EQ (newest(), 0.7f);
     EXPECT_TRUE (panel.seqUis[1].diceButton.getToggleState());
     EXPECT_FALSE (panel.seqUis[0].diceButton.getToggleState());
 
     f.processor->undoManager.undo();
     pumpMessages (90);
     EXPECT_FALSE (panel.seqUis[1].diceButton.getToggleState());
+
+    // Built hidden, as the editor adds it; shown, then hidden.
+    panel.setVisible (true);
+    panel.setVisible (false);
+    const auto writeIndex = meter.writeIndex;
+    pumpMessages (90);
+    EXPECT_EQ (meter.writeIndex, writeIndex);
+
+    panel.setVisible (true);
+    pumpMessages (90);
+    EXPECT_NE (meter.writeIndex, writeIndex);
+}
+
+// The end of any drag clears the dragging look of the card it started from.
+TEST (ModulationPanel, DragEndClearsTheCardsDraggingLook)
+{
+    PanelFixture f;
+    auto& panel = f.open();
+    panel.lfoUis[2].card.dragSourceActive = true;
+    panel.wanderUis[0].card.dragSourceActive = true;
+
+    panel.dragOperationEnded ({ SourceMeter::describe (2, false), nullptr, {} });
+    EXPECT_FALSE (panel.lfoUis[2].card.dragSourceActive);
+    EXPECT_FALSE (panel.wanderUis[0].card.dragSourceActive);
 }
 
 // Which rate, division, period and smooth controls show for a source's Sync and shape,
