@@ -57,6 +57,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // setStateInformation that tells whether the block was taken: false for a foreign or
+    // damaged block, which changes nothing. The preset browser reports such files.
+    bool restoreStateBlock (const void* data, int sizeInBytes);
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==========================================================================

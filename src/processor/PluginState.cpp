@@ -12,25 +12,30 @@ void TovraniAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void TovraniAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreStateBlock (data, sizeInBytes);
+}
+
+bool TovraniAudioProcessor::restoreStateBlock (const void* data, int sizeInBytes)
+{
     // State blocks come from hosts and preset files: anything we cannot trust is ignored
     // as a whole, before the XML parser sees it. The text follows an 8-byte header whose
     // second word gives its length; the loader reads no further than that or the block's end.
     constexpr int headerSize = 8;
 
     if (data == nullptr || sizeInBytes <= headerSize)
-        return;
+        return false;
 
     const auto* bytes = static_cast<const char*> (data);
     const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
     const auto textLength = juce::jmin (sizeInBytes - headerSize, declaredLength);
 
     if (textLength <= 0 || ! stateBlockTextIsSafeToParse (bytes + headerSize, (size_t) textLength))
-        return;
+        return false;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()) || xmlHasDuplicateAttributes (*xml))
-        return;
+        return false;
 
     // The tag may differ in case only; the tree keeps its own type so the next save is well-formed.
     xml->setTagName (apvts.state.getType());
@@ -38,9 +43,10 @@ void TovraniAudioProcessor::setStateInformation (const void* data, int sizeInByt
     auto tree = juce::ValueTree::fromXml (*xml);
 
     if (! tree.isValid())
-        return;
+        return false;
 
     removeNonFiniteParameterValues (tree);
     apvts.replaceState (tree);
     stateRestored.exchange (true);
+    return true;
 }

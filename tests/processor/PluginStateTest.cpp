@@ -2,32 +2,13 @@
 
 #include "processor/StateValidation.h"
 #include "support/ProcessorFixture.h"
+#include "support/StateBlocks.h"
 
 #include <clocale>
 #include <cstring>
 
 namespace
 {
-juce::MemoryBlock saveState (TovraniAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-juce::MemoryBlock blockFromText (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    const auto utf8 = xmlText.toRawUTF8();
-    const auto length = (juce::uint32) std::strlen (utf8);
-    const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
-                                     juce::ByteOrder::swapIfBigEndian (length) };
-    block.append (header, sizeof (header));
-    block.append (utf8, length);
-    block.append ("", 1);
-    return block;
-}
-
 juce::String textOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The About panel's delay-history text (six sections, plain text).
+const char* delayHistoryText();
