@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PluginEditor.h"
-#include "editor/WidgetTestSupport.h"
-#include "editor/modulation-widgets/GroupedComboFill.h"
+#include "editor/modulation-widgets/ModulationWidgetTestSupport.h"
 #include "processor/ParameterTables.h"
 
 #include <optional>
@@ -216,31 +215,27 @@ TEST (ColumnComboPopup, SelectsFromTheMenuAndOpensAgainAfterwards)
     {
         SCOPED_TRACE (round);
         mouse.click (leftButton);
-        pumpMessages (50);
-        auto* menu = openMenu();
-        ASSERT_NE (menu, nullptr);
+        ASSERT_TRUE (waitUntil ([] { return openMenu() != nullptr; }));
         EXPECT_TRUE (box.isPopupActive());
 
         // Down to "Off", down to "LFO 1" (headings are skipped), then choose it.
+        auto* menu = openMenu();
         menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        pumpMessages (50);
 
-        EXPECT_EQ (openMenu(), nullptr);
-        EXPECT_FALSE (box.isPopupActive());
+        EXPECT_TRUE (waitUntil ([&] { return openMenu() == nullptr && ! box.isPopupActive() && changes == 1; }));
         EXPECT_EQ (box.getSelectedId(), 2);
     }
 
+    pumpMessages (30);
     EXPECT_EQ (changes, 1); // choosing the item already selected changes nothing
 
     // Dismissed without a choice: the box is ready again and keeps its selection.
     mouse.click (leftButton);
-    pumpMessages (50);
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (waitUntil ([] { return openMenu() != nullptr; }));
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (50);
-    EXPECT_FALSE (box.isPopupActive());
+    EXPECT_TRUE (waitUntil ([&] { return ! box.isPopupActive(); }));
     EXPECT_EQ (box.getSelectedId(), 2);
 }
 
@@ -251,13 +246,12 @@ TEST (ColumnComboPopup, ABoxDeletedWhileItsMenuIsOpenIsLeftAlone)
     auto mouse = std::make_unique<MouseHarness> (*box, 160, 26);
     mouse->host.toFront (true);
     mouse->click (leftButton);
-    pumpMessages (50);
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (waitUntil ([] { return openMenu() != nullptr; }));
 
     mouse.reset();
     box.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (50); // the late result must find no box
-    EXPECT_EQ (openMenu(), nullptr);
+    EXPECT_TRUE (waitUntil ([] { return openMenu() == nullptr; })); // the late result must find no box
+    pumpMessages (30);
 }
 } // namespace

@@ -3,8 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1280x24" tovrani_modulation_widget_gallery <output.png>
 
 #include "editor/PluginEditor.h"
-#include "editor/WidgetTestSupport.h"
-#include "editor/modulation-widgets/GroupedComboFill.h"
+#include "editor/modulation-widgets/ModulationWidgetTestSupport.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -212,7 +211,7 @@ juce::Image popupPicture (CaldLookAndFeel& lf, bool destinations)
         MouseHarness mouse (box, destinations ? 176 : 118, 29);
         mouse.host.toFront (true);
         mouse.click (leftButton);
-        pumpMessages (150);
+        waitUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; });
 
         if (auto* menu = juce::Component::getCurrentlyModalComponent())
             picture = menu->createComponentSnapshot (menu->getLocalBounds());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PluginEditor.h"
-#include "editor/WidgetTestSupport.h"
+#include "editor/modulation-widgets/ModulationWidgetTestSupport.h"
 #include "support/ProcessorFixture.h"
 
 #include <optional>
@@ -255,7 +255,8 @@ protected:
         const auto description = board.currentDrag();
         cardActiveDuringDrag = board.card.dragSourceActive;
         mouse.release (to);
-        pumpMessages (300); // the drag's picture fades out before the drag is over
+        // The drag's picture fades out before the drag is over.
+        EXPECT_TRUE (waitUntil ([this] { return ! board.isDragAndDropActive(); }));
         return description;
     }
 
