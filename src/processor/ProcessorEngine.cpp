@@ -237,14 +237,18 @@ void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (buffer.getNumChannels() < 2 || ! delayLines.isPrepared() || numSamples <= 0)
         return;
 
-    // A non-finite host sample enters the engine as silence.
+    // A non-finite host sample enters the engine as silence, and a finite one is kept within
+    // +-65536 (96 dB above full scale): far beyond any real signal, yet small enough that no
+    // gain or sum inside the loop can overflow to infinity (and from there to NaN).
+    constexpr float maximumInput = 65536.0f;
+
     for (int channel = 0; channel < 2; ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
 
         for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
+            if (! (std::abs (samples[i]) <= maximumInput))
+                samples[i] = std::isfinite (samples[i]) ? std::copysign (maximumInput, samples[i]) : 0.0f;
     }
 
     if (delayClearRequested.exchange (false))

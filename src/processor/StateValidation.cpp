@@ -1,6 +1,7 @@
 #include "processor/StateValidation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstddef>
 #include <cmath>
@@ -135,17 +136,16 @@ bool xmlHasDuplicateAttributes (const juce::XmlElement& element)
 
 bool parseFiniteParameterValue (const juce::String& text, float& result)
 {
-    const auto trimmed = text.trim();
+    // The whole text must be one plain decimal number, as the parameter tree writes it:
+    // no blanks, no hexadecimal, no trailing characters. std::from_chars is strict, ignores
+    // the C locale (strtod would stop at the point under a comma-decimal locale) and reports
+    // exponents beyond the double range instead of wrapping them as JUCE's reader does.
+    const auto* begin = text.toRawUTF8();
+    const auto* end = begin + text.getNumBytesAsUTF8();
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars (begin, end, value, std::chars_format::general);
 
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
-        return false;
-
-    // JUCE's own reader, which the parameter tree uses for the same text: it ignores the
-    // C locale, where strtod would stop at the point under a comma-decimal locale.
-    auto end = trimmed.getCharPointer();
-    const auto value = juce::CharacterFunctions::readDoubleValue (end);
-
-    if (! end.isEmpty())
+    if (error != std::errc() || stop != end || begin == end)
         return false;
 
     const auto asFloat = static_cast<float> (value);
@@ -170,7 +170,10 @@ void removeNonFiniteParameterValues (juce::ValueTree& state)
 
         float value = 0.0f;
 
-        if (! parseFiniteParameterValue (child[valueProperty].toString(), value))
+        // The tree would read the text again with JUCE's own reader: hand it the number.
+        if (parseFiniteParameterValue (child[valueProperty].toString(), value))
+            child.setProperty (valueProperty, value, nullptr);
+        else
             child.removeProperty (valueProperty, nullptr);
     }
 }

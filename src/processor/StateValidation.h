@@ -13,8 +13,10 @@ bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes);
 bool xmlHasDuplicateAttributes (const juce::XmlElement& element);
 
 // Removes every parameter child's "value" that is not a finite number, so that parameter
-// falls back to its default instead of taking NaN, infinity or a misread 0.
+// falls back to its default instead of taking NaN, infinity or a misread 0; every other
+// value is replaced by the number it reads as, so nothing reads the text again.
 void removeNonFiniteParameterValues (juce::ValueTree& state);
 
-// A strictly numeric text with a finite single-precision value.
+// A text that is exactly one decimal number (locale-independent, no blanks or other
+// characters around it) with a finite single-precision value.
 bool parseFiniteParameterValue (const juce::String& text, float& result);

@@ -176,7 +176,7 @@ TEST (PluginState, MissingOrNonFiniteValuesFallBackToDefaults)
                                 "<PARAM id=\"toneL\" value=\"inf\"/>"
                                 "<PARAM id=\"gateTime\" value=\"garbage\"/>"
                                 "<PARAM id=\"smear\" value=\"1e999\"/>"
-                                "<PARAM id=\"feedbackR\" value=\" 0.125 \"/>"
+                                "<PARAM id=\"feedbackR\" value=\"0.125\"/>"
                                 "<PARAM id=\"unknownThing\" value=\"3\"/>"
                                 // The tree links parameters by id whatever the element's name.
                                 "<PARA id=\"diffusion\" value=\"nan\"/>"
@@ -195,18 +195,60 @@ TEST (PluginState, MissingOrNonFiniteValuesFallBackToDefaults)
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
 }
 
-TEST (PluginState, ParameterValueParsing)
+// Every value text is read strictly: a damaged digit or exponent must not load as some
+// other number (JUCE's reader wraps long exponents: "1e4294967297" reads as 10), and
+// anything that is not one complete finite number leaves the parameter at its default.
+TEST (PluginState, ValueTextsAreReadStrictlyAndRejectedOnesLoadTheDefault)
 {
-    const std::pair<const char*, bool> cases[] = {
-        { "0.5", true }, { "-24", true }, { "1e-05", true }, { "437.4999694824219", true }, { " 3 ", true },
-        { "nan", false }, { "-inf", false }, { "", false }, { "1.0x", false }, { "0x10", false }, { "1e40", false },
-        { "--1", false },
+    struct Case { const char* text; bool accepted; float value = 0.0f; };
+    const Case cases[] = {
+        { "0.5", true, 0.5f }, { "-0.25", true, -0.25f }, { "1e-05", true, 1.0e-5f }, { "0.9", true, 0.9f },
+        { "4.6e-1", true, 0.46f }, { "0.12345678901234567890123", true, 0.12345679f },
+        { "1e4294967297", false }, { "5e-4294967295", false }, { "1e2147483648", false },
+        { "0.42E90000200271606", false }, { "1e999", false }, { "1e40", false }, { "0x10", false },
+        { "1,5", false }, { " 0.5", false }, { "0.5 ", false }, { "0.5abc", false }, { "+0.5", false },
+        { "--1", false }, { "nan", false }, { "-inf", false }, { "", false },
     };
 
-    for (const auto& [text, finite] : cases)
+    for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.text);
+        float value = -123.0f;
+        EXPECT_EQ (parseFiniteParameterValue (c.text, value), c.accepted);
+
+        if (c.accepted)
+        {
+            EXPECT_EQ (value, c.value);
+        }
+
+        auto p = makeProcessor();
+        p->setParameterPlain ("toneL", 0.7f);
+        restore (*p, blockFromText (juce::String ("<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"toneL\" value=\"")
+                                    + c.text + "\"/></PARAMETERS>"));
+        EXPECT_TRUE (p->stateRestored.load());
+
+        const auto* tone = p->apvts.getParameter ("toneL");
+        const auto expected = c.accepted ? tone->convertFrom0to1 (tone->convertTo0to1 (c.value)) : 0.0f; // default 0
+        EXPECT_FLOAT_EQ (plainValue (*p, "toneL"), expected);
+    }
+
+    // Every value the parameter tree writes reads back as exactly the number it stood for.
+    auto source = makeProcessor();
+    juce::Random random (77);
+
+    for (auto* parameter : source->getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    const auto saved = juce::parseXML (textOf (saveState (*source)));
+    const auto tree = source->apvts.copyState();
+    ASSERT_NE (saved, nullptr);
+
+    for (const auto* param : saved->getChildIterator())
+    {
+        const auto id = param->getStringAttribute ("id");
         float value = 0.0f;
-        EXPECT_EQ (parseFiniteParameterValue (text, value), finite) << text;
+        ASSERT_TRUE (parseFiniteParameterValue (param->getStringAttribute ("value"), value)) << id;
+        EXPECT_EQ (value, (float) tree.getChildWithProperty ("id", id)["value"]) << id;
     }
 }
 

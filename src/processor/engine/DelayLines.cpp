@@ -20,6 +20,7 @@ void DelayLines::prepare (double newSampleRate, double initialDelayLeft, double 
         line.assign ((size_t) delayLineLength, 0.0f);
 
     delayWriteIndex = 0;
+    writtenSinceClear[0] = writtenSinceClear[1] = delayLineLength;
     repitchRate = 2.0 * 3.141592653589793 * 20.0 / sampleRate;
     lastGlideSeconds = -1.0;
     activeTimeChangeMode = -1;
@@ -44,7 +45,9 @@ void DelayLines::clear() noexcept
 
 void DelayLines::clearSide (int side) noexcept
 {
-    std::fill (lines[side].begin(), lines[side].end(), 0.0f);
+    // Zeroing 10 s of memory would cost a small block several times its deadline at high
+    // rates; forgetting what is older than the clear sounds the same and costs nothing.
+    writtenSinceClear[side] = 0;
 }
 
 double DelayLines::minimumDelaySamples (bool bucketBrigade, int stages, double rate) noexcept
@@ -192,7 +195,22 @@ float DelayLines::tap (int side, double position) const noexcept
     const auto j = i + 1 == delayLineLength ? 0 : i + 1;
     const auto f = (float) (r - (double) i);
     const auto* line = lines[side].data();
-    return line[i] + (line[j] - line[i]) * f;
+    auto a = line[i], b = line[j];
+
+    if (writtenSinceClear[side] < delayLineLength)
+    {
+        // Since a clear only the samples written after it hold sound. The sample k places
+        // behind the write index was written k samples ago (k = 0 is the oldest one).
+        const auto written = writtenSinceClear[side];
+        const auto ageOf = [this] (int index) { return index < delayWriteIndex ? delayWriteIndex - index
+                                                                               : delayWriteIndex - index + delayLineLength; };
+        const auto ageA = ageOf (i);
+        const auto ageB = ageOf (j);
+        a = ageA <= written ? a : 0.0f;
+        b = ageB <= written ? b : 0.0f;
+    }
+
+    return a + (b - a) * f;
 }
 
 float DelayLines::read (int side, double offset, double& delayRead) noexcept

@@ -28,7 +28,9 @@ public:
 
     bool isPrepared() const noexcept { return ! lines[0].empty(); }
 
-    // Zeroes the memory only; positions, glides and fades keep running.
+    // Silences the memory only; positions, glides and fades keep running. Constant time:
+    // the memory is not rewritten, only what was written after the clear reads back, and
+    // the rest reads as 0 until the write index has gone round once.
     void clear() noexcept;
     void clearSide (int side) noexcept;
 
@@ -57,6 +59,10 @@ public:
     {
         if (++delayWriteIndex >= delayLineLength)
             delayWriteIndex = 0;
+
+        for (auto& written : writtenSinceClear)
+            if (written < delayLineLength)
+                ++written;
     }
 
     // The side's position as the active mode sees it (the glide follower in Repitch, the
@@ -79,6 +85,7 @@ private:
     std::vector<float> lines[2];
     int delayLineLength = 1;
     int delayWriteIndex = 0;
+    int writtenSinceClear[2] { 1, 1 }; // samples written since the side's clear, at most the length
     double sampleRate = 44100.0;
 
     LinearRamp<double> repitchGlide[2];

@@ -15,11 +15,12 @@ void FeedbackPitchShifter::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     buffer.assign ((size_t) std::max (4096, (int) (0.25 * newSampleRate)), 0.0f);
     clear();
+    writtenSinceClear = (int) buffer.size(); // all of it holds (silent) sound
 }
 
 void FeedbackPitchShifter::clear() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    writtenSinceClear = 0;
     writePosition = 0;
     phase = 0.0;
     lastSemitones = std::numeric_limits<float>::quiet_NaN();
@@ -33,9 +34,16 @@ void FeedbackPitchShifter::feed (float input) noexcept
         return;
 
     buffer[(size_t) writePosition] = input;
+    wrote();
 
     if (++writePosition >= (int) buffer.size())
         writePosition = 0;
+}
+
+void FeedbackPitchShifter::wrote() noexcept
+{
+    if (writtenSinceClear < (int) buffer.size())
+        ++writtenSinceClear;
 }
 
 float FeedbackPitchShifter::tap (double delay) const noexcept
@@ -49,7 +57,19 @@ float FeedbackPitchShifter::tap (double delay) const noexcept
     const auto i = std::min ((int) position, size - 1);
     const auto j = i + 1 < size ? i + 1 : 0;
     const auto fraction = (float) (position - i);
-    return buffer[(size_t) i] + (buffer[(size_t) j] - buffer[(size_t) i]) * fraction;
+    auto a = buffer[(size_t) i], b = buffer[(size_t) j];
+
+    if (writtenSinceClear < size)
+    {
+        // Since a clear only what was written after it holds sound; the sample at the write
+        // position (age 0) is this sample's input.
+        const auto ageOf = [this, size] (int index) { return index <= writePosition ? writePosition - index
+                                                                                    : writePosition - index + size; };
+        a = ageOf (i) < writtenSinceClear ? a : 0.0f;
+        b = ageOf (j) < writtenSinceClear ? b : 0.0f;
+    }
+
+    return a + (b - a) * fraction;
 }
 
 float FeedbackPitchShifter::process (float input, float semitones, float windowMs) noexcept
@@ -59,6 +79,7 @@ float FeedbackPitchShifter::process (float input, float semitones, float windowM
 
     const auto size = (int) buffer.size();
     buffer[(size_t) writePosition] = input;
+    wrote();
 
     if (! (semitones == lastSemitones))
     {

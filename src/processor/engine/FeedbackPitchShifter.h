@@ -10,8 +10,9 @@
 //
 // prepare (sampleRate) sizes the memory (max (4096, 0.25 s) samples; the only allocation)
 // and clears it. Per sample on the audio thread call either process() (one output) or
-// feed() (memory only, keeps it current while the output is not needed). clear() zeroes
-// the memory and resets the read state without resizing: panic, tail clear, INIT.
+// feed() (memory only, keeps it current while the output is not needed). clear() silences
+// the memory and resets the read state without resizing: panic, tail clear, INIT. It takes
+// constant time: what is older than the clear reads as 0 instead of being rewritten.
 class FeedbackPitchShifter
 {
 public:
@@ -30,8 +31,11 @@ public:
 private:
     float tap (double delay) const noexcept;
 
+    void wrote() noexcept;
+
     std::vector<float> buffer;
     int writePosition = 0;
+    int writtenSinceClear = 0; // including the sample at writePosition once written; at most the size
     double phase = 0.0; // 0 <= phase < 1
     double sampleRate = 44100.0;
     float lastSemitones = std::numeric_limits<float>::quiet_NaN();

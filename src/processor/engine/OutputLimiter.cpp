@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void OutputLimiter::prepare (double sampleRate, float linearThreshold)
 {
@@ -23,6 +24,14 @@ void OutputLimiter::reset() noexcept
 void OutputLimiter::process (StereoSample& y, float linearThreshold) noexcept
 {
     smoothedThreshold += thresholdSmoothing * (linearThreshold - smoothedThreshold);
+
+    if (! (std::abs (y[0]) <= std::numeric_limits<float>::max() && std::abs (y[1]) <= std::numeric_limits<float>::max()))
+    {
+        // A sample that is not a finite number goes out as silence and is not followed: an
+        // infinite envelope turns NaN after the hold, and then the limiter never acts again.
+        for (auto& sample : y)
+            sample = std::isfinite (sample) ? sample : 0.0f;
+    }
 
     const auto peak = std::max (std::abs (y[0]), std::abs (y[1]));
 

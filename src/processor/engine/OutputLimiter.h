@@ -11,7 +11,8 @@
 //          threshold starts at the current linear threshold (no glide after a restart).
 // reset:   envelope and hold 0 (panic).
 // process: once per sample, after the output gain, with the ramped linear threshold
-//          (the block value `limiterThreshold`); limits y in place.
+//          (the block value `limiterThreshold`); limits y in place. A non-finite sample
+//          comes out as 0, so the state stays finite whatever the limiter is fed.
 class OutputLimiter
 {
 public:

@@ -51,7 +51,8 @@ class OutputStage
 {
 public:
     // The only saturation on the delay write: values within +-1 pass unchanged, larger ones
-    // bend to sign (v) * (1 + tanh (|v| - 1)), so every written value stays below 2.
+    // bend to sign (v) * (1 + tanh (|v| - 1)), so every written value stays below 2. NaN
+    // becomes 0: a line that stored it would repeat it for good.
     static float softClip (float v) noexcept
     {
         if (v > 1.0f)
@@ -60,7 +61,7 @@ public:
         if (v < -1.0f)
             return -1.0f - std::tanh (-v - 1.0f);
 
-        return v;
+        return v >= -1.0f ? v : 0.0f; // false only for NaN
     }
 
     //==========================================================================

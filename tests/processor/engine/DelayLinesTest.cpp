@@ -1,6 +1,8 @@
 #include "processor/ParameterTables.h"
 #include "processor/engine/DelayLines.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -255,4 +257,46 @@ TEST (DelayLines, TheShortestDelayReturnsThePreviousWrite)
     step (lines, 0.25f);
     EXPECT_FLOAT_EQ (step (lines, 0.5f).value, 0.25f);
     EXPECT_FLOAT_EQ (step (lines).value, 0.5f);
+}
+
+// A clear only forgets the memory instead of rewriting 10 s of it: from then on every read,
+// at any position and for more than a whole lap of the line, must equal what freshly
+// prepared lines give after the same writes. The cleared side starts mid-line, so the
+// forgotten region wraps; the other side is left alone.
+TEST (DelayLines, AClearReadsExactlyLikeFreshLines)
+{
+    constexpr double rate = 1000.0; // 10016-sample lines keep the laps short
+    auto used = settledLines (rate, 1.0, timeChangeJump);
+    auto fresh = settledLines (rate, 1.0, timeChangeJump);
+    juce::Random random (5);
+    const auto noise = [&random] { return random.nextFloat() * 2.0f - 1.0f; };
+    const auto length = used.getLength();
+
+    for (int i = 0; i < length + 4321; ++i)
+    {
+        used.write (noise(), 0.25f);
+        used.advanceWriteIndex();
+    }
+
+    used.clearSide (0);
+    const double probes[] { 1.0, 1.5, 2.0, 3.25, 100.0, 4999.5, (double) length - 3.5, (double) length - 3.0 };
+
+    for (int n = 0; n <= length + 50; ++n)
+    {
+        for (const auto probe : probes)
+        {
+            double delayUsed = 0.0, delayFresh = 0.0;
+            ASSERT_EQ (used.read (0, probe - 1.0, delayUsed), fresh.read (0, probe - 1.0, delayFresh))
+                << "after " << n << " writes, at " << probe;
+        }
+
+        double ignored = 0.0;
+        ASSERT_EQ (used.read (1, 499.0, ignored), n < 500 ? 0.25f : 0.5f) << "the other side keeps its sound";
+
+        const auto value = noise();
+        used.write (value, 0.5f);
+        fresh.write (value, 0.5f);
+        used.advanceWriteIndex();
+        fresh.advanceWriteIndex();
+    }
 }

@@ -177,3 +177,52 @@ TEST (EngineRobustness, ParameterAndRequestStormsKeepTheOutputFiniteAndBounded)
         EXPECT_TRUE (std::isfinite (engine->publishedBpm.load()));
     }
 }
+
+// One huge but finite sample used to overflow inside the loop (the sum of the two sides, or
+// the input or output gain), and the NaN it made was stored in the lines for good.
+TEST (EngineRobustness, OneHugeSampleNeitherPoisonsTheLoopNorSilencesTheLimiter)
+{
+    struct Case { const char* name; float sample; bool stereo; const char* level; };
+    const Case cases[] { { "stereo 1.8e38, defaults", 1.8e38f, true, nullptr },
+                         { "3.4e38, input +12 dB", 3.4e38f, false, "inputLevel" },
+                         { "3.4e38, output +12 dB", 3.4e38f, false, "outputLevel" } };
+    const auto ceiling = std::pow (10.0f, -0.3f / 20.0f);
+    const size_t spikeAt = 100, length = 4 * 48000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineHarness engine;
+
+        if (c.level != nullptr)
+            engine.set (c.level, 12.0f);
+
+        engine.prepare();
+
+        StereoSignal input (length);
+        input.channel[0][spikeAt] = c.sample;
+        input.channel[1][spikeAt] = c.stereo ? c.sample : 0.0f;
+
+        for (size_t i = spikeAt + 4800; i < length; ++i)
+            input.channel[0][i] = input.channel[1][i] = std::sin (2.0f * 3.14159265f * 997.0f * (float) i / 48000.0f);
+
+        const auto output = engine.process (input, 512);
+        float lastSecondPeak = 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (size_t i = 0; i < length; ++i)
+            {
+                const auto y = output.channel[ch][i];
+                ASSERT_TRUE (std::isfinite (y)) << "channel " << ch << ", sample " << i;
+                ASSERT_LE (std::abs (y), ceiling * 1.0001f) << "channel " << ch << ", sample " << i;
+
+                if (i >= length - 48000)
+                    lastSecondPeak = std::max (lastSecondPeak, std::abs (y));
+            }
+        }
+
+        // Once the limiter has released the spike, the full-scale sine sits at the ceiling.
+        EXPECT_NEAR (lastSecondPeak, ceiling, 1.0e-3f);
+    }
+}

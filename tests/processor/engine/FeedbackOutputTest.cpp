@@ -363,6 +363,11 @@ TEST (OutputStage, SoftClipBendsOnlyBeyondUnity)
 
     EXPECT_NEAR (OutputStage::softClip (3.0f), 1.964f, 0.001f);
     EXPECT_LE (OutputStage::softClip (1.0e6f), 2.0f);
+
+    // Nothing that is not a finite number may reach a delay line.
+    EXPECT_EQ (OutputStage::softClip (std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    EXPECT_FLOAT_EQ (OutputStage::softClip (std::numeric_limits<float>::infinity()), 2.0f);
+    EXPECT_FLOAT_EQ (OutputStage::softClip (-std::numeric_limits<float>::infinity()), -2.0f);
 }
 
 TEST (OutputStage, MixLawAndFrozenOutput)
@@ -505,4 +510,39 @@ TEST (OutputLimiter, OneGainForBothSidesHeldThenReleased)
     }
 
     EXPECT_FLOAT_EQ (y[1], 0.3f);
+}
+
+// An overflowing output sample used to make the envelope infinite, then NaN after the hold,
+// and from then on nothing was limited.
+TEST (OutputLimiter, NonFiniteSamplesLeaveTheStateFiniteAndTheCeilingHolding)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    const StereoSample poison[] { { inf, 0.5f }, { 0.5f, -inf }, { nan, 0.2f }, { 0.2f, nan }, { nan, inf } };
+    const auto ceiling = std::pow (10.0f, -0.3f / 20.0f);
+
+    for (const auto& bad : poison)
+    {
+        OutputLimiter limiter;
+        limiter.prepare (rate, ceiling);
+
+        auto y = bad;
+        limiter.process (y, ceiling);
+        EXPECT_TRUE (std::isfinite (y[0]) && std::isfinite (y[1]));
+        EXPECT_LE (std::max (std::abs (y[0]), std::abs (y[1])), ceiling);
+
+        // Past the hold and well into the release, a loud sine is held at the ceiling.
+        auto peak = 0.0f;
+
+        for (int i = 0; i < 4800; ++i)
+        {
+            const auto x = 8.5f * std::sin (0.13f * (float) i);
+            y = { x, -x };
+            limiter.process (y, ceiling);
+            ASSERT_TRUE (std::isfinite (limiter.getEnvelope()));
+            peak = std::max (peak, std::abs (y[0]));
+        }
+
+        EXPECT_NEAR (peak, ceiling, 1.0e-5f);
+    }
 }

@@ -90,21 +90,27 @@ TEST (FeedbackPitchShifter, WindowGlidesAndStaysBoundedWhenItJumps)
     EXPECT_LE (peak, 1.0f);
 }
 
+// clear() forgets the memory instead of rewriting it: a cleared shifter must sound exactly
+// like a freshly prepared one fed the same input, through more than one lap of its memory
+// and with the window moving (the taps then reach far back).
 TEST (FeedbackPitchShifter, ClearRestoresThePreparedState)
 {
     FeedbackPitchShifter used, fresh;
     used.prepare (48000.0);
     fresh.prepare (48000.0);
-    juce::Random random (4);
+    juce::Random random (8);
 
-    for (int n = 0; n < 5000; ++n)
-        used.process (random.nextFloat() - 0.5f, 7.0f, 20.0f);
+    for (int i = 0; i < 20000; ++i)
+        used.process (random.nextFloat() - 0.5f, 5.0f, 120.0f);
 
     used.clear();
+    const auto size = used.getBufferSize();
 
-    for (int n = 0; n < 5000; ++n)
+    for (int i = 0; i < size + 5000; ++i)
     {
         const auto x = random.nextFloat() - 0.5f;
-        ASSERT_EQ (used.process (x, -5.0f, 50.0f), fresh.process (x, -5.0f, 50.0f)) << n;
+        const auto semitones = i < size / 2 ? -7.0f : 12.0f;
+        const auto windowMs = i < size / 3 ? 20.0f : 240.0f;
+        ASSERT_EQ (used.process (x, semitones, windowMs), fresh.process (x, semitones, windowMs)) << "sample " << i;
     }
 }
