@@ -23,6 +23,24 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (2);
 }
 
+// Runs the message loop until a condition holds or the time is up; true when it holds.
+// Waits on what the machine does (repaints, fades, asynchronous menus) without assuming
+// how fast a busy machine does it.
+inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        pumpMessages (5);
+    }
+
+    return true;
+}
+
 // A window on the (virtual) desktop holding one widget, with a mouse that goes through
 // the window's peer like a real one: hover, click counting, drags and double clicks are
 // JUCE's own. The real pointer rests on the widget's centre. Event times are made up, so

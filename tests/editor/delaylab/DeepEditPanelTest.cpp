@@ -254,8 +254,7 @@ TEST_F (DelayLabTest, GateModeSwapsRepeatsAndTimeThroughTheBoxAndFromOutside)
     processor->apvts.copyState();
     ASSERT_TRUE (processor->undoManager.undo());
     EXPECT_EQ (plainValue (*processor, "gateMode"), 0.0f);
-    pumpMessages (120);
-    EXPECT_TRUE (knob ("REPEATS").isVisible());
+    EXPECT_TRUE (waitUntil ([this] { return knob ("REPEATS").isVisible(); }));
     EXPECT_FALSE (knob ("TIME").isVisible());
 }
 
@@ -302,8 +301,7 @@ TEST_F (DelayLabTest, TimeChangeButtonsSendAGestureOnEveryClickAndMirrorTheParam
 
     // A change from outside reaches the buttons on the next tick.
     setPlain ("timeChangeMode", 0.0f);
-    pumpMessages (120);
-    EXPECT_EQ (toggles(), (std::array<bool, 3> { true, false, false }));
+    EXPECT_TRUE (waitUntil ([&] { return toggles() == std::array<bool, 3> { true, false, false }; }));
 }
 
 TEST_F (DelayLabTest, TimerRunsOnlyWhileThePanelIsVisible)
@@ -316,8 +314,7 @@ TEST_F (DelayLabTest, TimerRunsOnlyWhileThePanelIsVisible)
     EXPECT_TRUE (isOn (panel->getTimeChangeButton (1))) << "a hidden panel does not tick";
 
     panel->setVisible (true);
-    pumpMessages (150);
-    EXPECT_TRUE (isOn (panel->getTimeChangeButton (2)));
+    EXPECT_TRUE (waitUntil ([this] { return isOn (panel->getTimeChangeButton (2)); }));
 }
 
 TEST_F (DelayLabTest, ModulationRingsMarkTheShownPagesTargetKnobsOnly)
@@ -344,8 +341,7 @@ TEST_F (DelayLabTest, ModulationRingsMarkTheShownPagesTargetKnobsOnly)
 
     // The timer follows the source.
     processor->sourceValues[0].store (-1.0f);
-    pumpMessages (120);
-    EXPECT_NEAR ((double) properties["caldModDelta"], -0.2, 1.0e-6);
+    EXPECT_TRUE (waitUntil ([&] { return std::abs ((double) properties["caldModDelta"] + 0.2) < 1.0e-6; }));
 
     setPlain (TovraniAudioProcessor::modID (0, "Enabled"), 0.0f);
     panel->updateModulationGlowIndicators();

@@ -9,24 +9,6 @@
 #include <functional>
 #include <map>
 
-// Runs the message loop until a condition holds or the time is up; true when it holds.
-// Waits on what the machine does (repaints, fades, asynchronous menus) without assuming
-// how fast a busy machine does it.
-inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        pumpMessages (5);
-    }
-
-    return true;
-}
-
 // Fills a combo box as the modulation page fills its matrix lists: item id = choice index
 // + 1, each heading just before the item whose index it names.
 template <size_t N>
