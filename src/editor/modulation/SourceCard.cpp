@@ -37,9 +37,12 @@ juce::MouseCursor draggingHandCursor()
 }
 } // namespace
 
-SourceCard::SourceCard()
+juce::MouseCursor SourceCard::getMouseCursor()
 {
-    setMouseCursor (draggingHandCursor());
+    if (! handCursor.has_value())
+        handCursor = draggingHandCursor();
+
+    return *handCursor;
 }
 
 //==============================================================================

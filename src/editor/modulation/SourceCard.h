@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 // The framed card behind one LFO's or Wander source's controls on the modulation page.
 // The card is the parent and background of those controls. Like a source meter it is a
@@ -15,13 +16,17 @@ class SourceCard : public juce::Component,
 public:
     static constexpr int dragThreshold = 6; // pixels from the press before a drag starts
 
-    SourceCard();
+    SourceCard() = default;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
+
+    // The dragging hand, made when the pointer first needs it, so that a card built off
+    // screen never reaches the windowing system.
+    juce::MouseCursor getMouseCursor() override;
 
     bool isInterestedInDragSource (const SourceDetails&) override;
     void itemDragEnter (const SourceDetails&) override;
@@ -50,6 +55,8 @@ public:
 
 private:
     void setDragSourceActive (bool active);
+
+    std::optional<juce::MouseCursor> handCursor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceCard)
 };
