@@ -120,6 +120,9 @@ public:
     std::atomic<bool> outputMuted { false };
     std::atomic<bool> delayClearRequested { false };
 
+    // True while setStateInformation replaces the parameter tree (read by the editor).
+    std::atomic<bool> stateBeingReplaced { false };
+
     //==========================================================================
     // Values published by the engine; the editor only reads them.
     std::atomic<float> sourceValues[numModulationSources] {};

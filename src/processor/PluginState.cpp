@@ -46,7 +46,12 @@ bool TovraniAudioProcessor::restoreStateBlock (const void* data, int sizeInBytes
         return false;
 
     removeNonFiniteParameterValues (tree);
+
+    // The editor's knobs follow the new values while the tree is replaced; they must not
+    // mirror one side onto the other meanwhile.
+    stateBeingReplaced.store (true);
     apvts.replaceState (tree);
+    stateBeingReplaced.store (false);
     stateRestored.exchange (true);
     return true;
 }

@@ -1,0 +1,128 @@
+// The editor's integer layout at the smallest, the default and the largest size, the
+// FREE / SYNC rows, and when the cached background is redrawn.
+
+#include "EditorFixture.h"
+
+namespace
+{
+using Editor = TovraniAudioProcessorEditor;
+using R = juce::Rectangle<int>;
+
+struct Expected
+{
+    int width, height;
+    R mainButton, modulationButton, dice, undoRedo, help, load, save, init, deepEdit;
+    int multiplySlot, levelW, levelH;
+    int centreX[4], centreY;
+};
+
+const Expected sizes[] {
+    { 1300, 960, { 339, 14, 154, 44 }, { 503, 14, 154, 44 }, { 668, 14, 46, 44 }, { 718, 14, 46, 44 }, { 768, 14, 46, 44 },
+      { 822, 14, 148, 44 }, { 978, 14, 148, 44 }, { 1134, 14, 148, 44 }, { 327, 82, 646, 829 }, 32, 121, 112,
+      { 341, 495, 649, 813 }, 916 },
+    { 1540, 1000, { 369, 14, 154, 44 }, { 533, 14, 154, 44 }, { 902, 14, 46, 44 }, { 952, 14, 46, 44 }, { 1002, 14, 46, 44 },
+      { 1056, 14, 150, 44 }, { 1214, 14, 150, 44 }, { 1372, 14, 150, 44 }, { 357, 82, 826, 869 }, 36, 122, 112,
+      { 461, 615, 769, 933 }, 956 },
+    { 1800, 1200, { 369, 14, 154, 44 }, { 533, 14, 154, 44 }, { 1162, 14, 46, 44 }, { 1212, 14, 46, 44 }, { 1262, 14, 46, 44 },
+      { 1316, 14, 150, 44 }, { 1474, 14, 150, 44 }, { 1632, 14, 150, 44 }, { 357, 82, 1086, 1069 }, 36, 122, 112,
+      { 591, 745, 899, 1063 }, 1156 },
+};
+
+class EditorLayoutTest : public EditorFixture
+{
+};
+
+TEST_F (EditorLayoutTest, BoundsFollowTheWorkedNumbersAtEachSize)
+{
+    for (const auto& x : sizes)
+    {
+        SCOPED_TRACE (std::to_string (x.width) + " x " + std::to_string (x.height));
+        auto& e = openEditor (x.width, x.height);
+
+        EXPECT_EQ (boundsText (e.mainPageButton.getBounds()), boundsText (x.mainButton));
+        EXPECT_EQ (boundsText (e.modulationPageButton.getBounds()), boundsText (x.modulationButton));
+        EXPECT_EQ (boundsText (e.diceButton->getBounds()), boundsText (x.dice));
+        EXPECT_EQ (boundsText (e.undoRedoButton->getBounds()), boundsText (x.undoRedo));
+        EXPECT_EQ (boundsText (e.helpButton.getBounds()), boundsText (x.help));
+        EXPECT_EQ (boundsText (e.loadPresetButton.getBounds()), boundsText (x.load));
+        EXPECT_EQ (boundsText (e.savePresetButton.getBounds()), boundsText (x.save));
+        EXPECT_EQ (boundsText (e.initButton.getBounds()), boundsText (x.init));
+        EXPECT_EQ (boundsText (e.deepEditPanel.getBounds()), boundsText (x.deepEdit));
+
+        EXPECT_EQ (e.delayLSlider.getHeight(), 148);
+        EXPECT_EQ (e.toneRSlider.getHeight(), 148);
+        EXPECT_EQ (e.halveLButton.getWidth(), x.multiplySlot - 4);
+        EXPECT_EQ (e.doubleLButton.getX() - e.halveLButton.getX(), x.multiplySlot);
+        EXPECT_EQ (e.inputLevelSlider.getWidth(), x.levelW);
+        EXPECT_EQ (e.inputLevelSlider.getHeight(), x.levelH);
+        EXPECT_EQ (e.outputLevelSlider.getBounds(), e.limiterThresholdSlider.getBounds());
+
+        const juce::Component* centre[] { &e.bucketBrigadeButton, &e.freezeButton, &e.pingPongButton, &e.panicButton };
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (centre[i]->getX(), x.centreX[i]);
+            EXPECT_EQ (centre[i]->getY(), x.centreY);
+            EXPECT_EQ (centre[i]->getWidth(), 146);
+        }
+
+        EXPECT_EQ (boundsText (e.presetBrowser.getBounds()), boundsText ({ 0, 0, x.width, x.height }));
+        EXPECT_EQ (boundsText (e.aboutPanel.getBounds()), boundsText ({ 0, 0, x.width, x.height }));
+    }
+}
+
+TEST_F (EditorLayoutTest, SyncMovesTheLowerRowsUpThirtyPixels)
+{
+    auto& e = openEditor();
+
+    const juce::Component* moved[] { &e.halveLButton, &e.quadrupleLButton, &e.halveRButton, &e.quadrupleRButton,
+                                     &e.linkTimeButton, &e.linkFeedbackButton, &e.linkToneButton, &e.linkMixButton,
+                                     &e.inputLabel, &e.inputLevelSlider, &e.outputLabel, &e.outputLevelSlider };
+    const juce::Component* kept[] { &e.delayLSlider, &e.syncDivRSlider, &e.feedbackLSlider, &e.mixRSlider,
+                                    &e.noteLabelL, &e.noteLabelR, &e.timingModeBox, &e.panicButton };
+
+    std::vector<R> movedBefore, keptBefore;
+    for (auto* c : moved) movedBefore.push_back (c->getBounds());
+    for (auto* c : kept) keptBefore.push_back (c->getBounds());
+
+    e.timingModeBox.setSelectedItemIndex (1, juce::sendNotificationSync);
+    ASSERT_EQ (plain ("timingMode"), 1.0f);
+
+    for (size_t i = 0; i < std::size (moved); ++i)
+        EXPECT_EQ (boundsText (moved[i]->getBounds()), boundsText (movedBefore[i].translated (0, -30))) << i;
+    for (size_t i = 0; i < std::size (kept); ++i)
+        EXPECT_EQ (boundsText (kept[i]->getBounds()), boundsText (keptBefore[i])) << i;
+
+    EXPECT_FALSE (e.delayLSlider.isVisible());
+    EXPECT_FALSE (e.noteLabelR.isVisible());
+    EXPECT_TRUE (e.syncDivLSlider.isVisible());
+    EXPECT_TRUE (e.syncDivRSlider.isVisible());
+}
+
+TEST_F (EditorLayoutTest, BackgroundIsRedrawnOnlyWhenSizePageOrBandChange)
+{
+    auto& e = openEditor();
+    juce::Image target (juce::Image::ARGB, 1800, 1200, true);
+
+    const auto paintOnce = [&]
+    {
+        juce::Graphics g (target);
+        e.paint (g);
+        return e.backgroundCache.getPixelData();
+    };
+
+    const auto* first = paintOnce();
+    EXPECT_EQ (paintOnce(), first) << "a second paint reuses the cache";
+
+    e.showModulationPage();
+    const auto* modulation = paintOnce();
+    EXPECT_NE (modulation, first);
+    EXPECT_EQ (e.backgroundCachePage, true);
+
+    e.showMainPage();
+    const auto* main = paintOnce();
+    EXPECT_NE (main, modulation);
+
+    e.setSize (1600, 1000);
+    EXPECT_NE (paintOnce(), main);
+}
+} // namespace
