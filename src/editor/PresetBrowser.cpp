@@ -67,6 +67,8 @@ PresetBrowser::PresetBrowser (TovraniAudioProcessor& p) : processor (p)
 
     nameEditor.setTextToShowWhenEmpty ("Preset name", juce::Colour (0x4cdad8e4));
     nameEditor.setSelectAllWhenFocused (true);
+    nameEditor.setJustification (juce::Justification::centredLeft);
+    nameEditor.setIndents (10, 0);
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0c0e14));
     nameEditor.setColour (juce::TextEditor::outlineColourId, accent.withAlpha ((juce::uint8) 0x7a));
     nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, accent);

@@ -422,3 +422,35 @@ TEST_F (PresetBrowserTest, ClickAuditionsAndDoubleClickLoads)
     EXPECT_FALSE (browser.isVisible());
 }
 } // namespace
+
+// In the editor, a restored state must not pass through the LINK mirroring of the knobs:
+// the left and right values of a preset and of the state before it stay distinct.
+TEST_F (PresetBrowserTest, LinkedKnobsDoNotMirrorRestoredStates)
+{
+    writePreset ("A", 250.0f, 260.0f);
+    processor->setParameterPlain ("linkTime", 1.0f);
+    processor->setParameterPlain ("delayL", 123.0f);
+    processor->setParameterPlain ("delayR", 987.0f);
+
+    TovraniAudioProcessorEditor editor (*processor);
+    editor.setSize (1300, 960);
+    auto& shown = editor.presetBrowser;
+    editor.loadPresetButton.onClick();
+    ASSERT_TRUE (shown.isVisible());
+    EXPECT_EQ (shown.getBounds(), editor.getLocalBounds());
+
+    for (auto* child : shown.getChildren())
+        if (auto* presets = dynamic_cast<juce::ListBox*> (child))
+            presets->selectRow (0);
+
+    EXPECT_FLOAT_EQ (plainValue (*processor, "delayL"), 250.0f);
+    EXPECT_FLOAT_EQ (plainValue (*processor, "delayR"), 260.0f);
+
+    shown.cancel();
+    EXPECT_FLOAT_EQ (plainValue (*processor, "delayL"), 123.0f);
+    EXPECT_FLOAT_EQ (plainValue (*processor, "delayR"), 987.0f);
+
+    // The link itself is live: a turn of the left knob moves the right one.
+    editor.delayLSlider.setValue (300.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (plainValue (*processor, "delayR"), 300.0f);
+}
