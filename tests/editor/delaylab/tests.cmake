@@ -6,7 +6,3 @@ tovrani_add_test_executable(tovrani_delaylab_panel_tests
     "${CMAKE_CURRENT_LIST_DIR}/../BareXServer.cpp")
 target_link_libraries(tovrani_delaylab_panel_tests PRIVATE X11::X11)
 
-# Not a test: renders every Delay Lab page into PNGs for checking by eye
-# (tovrani_delaylab_gallery <output folder>, under xvfb-run).
-add_executable(tovrani_delaylab_gallery "${CMAKE_CURRENT_LIST_DIR}/DelayLabGallery.cpp")
-target_link_libraries(tovrani_delaylab_gallery PRIVATE Tovrani::Lib)
