@@ -1,4 +1,5 @@
 #include "editor/PluginEditor.h"
+#include "editor/DiceActions.h"
 
 #include "editor/LabelStyle.h"
 #include "processor/PluginProcessor.h"
@@ -316,5 +317,5 @@ juce::File TovraniAudioProcessorEditor::presetFolder() const
 
 void TovraniAudioProcessorEditor::randomiseFromHeader (bool rightClick)
 {
-    juce::ignoreUnused (rightClick);
+    handleHeaderDice (audioProcessor, modulationPageShown, modulationPanel.getCurrentSubPage(), rightClick);
 }

@@ -74,7 +74,7 @@ ModulationPanel::SeqUi::SeqUi() : diceButton (BinaryData::dice_svg, BinaryData::
 ModulationPanel::ModulationPanel (TovraniAudioProcessor& p, CaldLookAndFeel& laf)
     : audioProcessor (p), panelLookAndFeel (laf)
 {
-    // CHEVRON-PENDING chevronImage = juce::ImageCache::getFromMemory (BinaryData::TovraniChevron_png, BinaryData::TovraniChevron_pngSize);
+    chevronImage = juce::ImageCache::getFromMemory (BinaryData::TovraniChevron_png, BinaryData::TovraniChevron_pngSize);
 
     for (int k = 0; k < ModulationSubPage::numSubPages; ++k)
     {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ModulationTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "editor/DiceActions.h"
+#include "editor/PluginEditor.h"
 
 #include <algorithm>
 #include <vector>
@@ -249,4 +251,33 @@ TEST (HeaderDice, ScrambleOfOneLaneDrawsOnce)
     EXPECT_EQ (f.value ("mod4Destination"), 6.0f);
     EXPECT_NEAR (f.value ("mod4Depth"), reference.nextBool() ? 25.0f : -25.0f, 1.0e-3f);
     EXPECT_EQ (f.processor->randomiseRandom.nextInt(), reference.nextInt());
+}
+
+// The editor's dice acts on the page and sub-page shown.
+TEST (HeaderDice, TheEditorsDiceFollowsThePageShown)
+{
+    auto p = makeProcessor();
+    p->setParameterPlain ("mod1Enabled", 1.0f);
+    p->setParameterPlain ("mod2Enabled", 1.0f);
+    auto editor = std::make_unique<TovraniAudioProcessorEditor> (*p);
+    auto& um = p->undoManager;
+
+    editor->diceButton->onClick();
+    EXPECT_EQ (um.getUndoDescription(), "Randomise Tovrani");
+    editor->diceButton->onRightClick();
+    EXPECT_EQ (um.getUndoDescription(), "Randomise Tovrani + modulation");
+
+    editor->modulationPageButton.triggerClick();
+    pumpMessages (20);
+    editor->modulationPanel.showSubPage (ModulationSubPage::wander);
+    editor->diceButton->onRightClick();
+    EXPECT_EQ (um.getUndoDescription(), "Randomise Wander timing + mode");
+
+    editor->modulationPanel.showSubPage (ModulationSubPage::matrix);
+    editor->diceButton->onRightClick();
+    EXPECT_EQ (um.getUndoDescription(), "Scramble modulation matrix");
+    editor->diceButton->onClick();
+    EXPECT_EQ (um.getUndoDescription(), "Randomise modulation matrix");
+
+    editor.reset();
 }
