@@ -264,6 +264,18 @@ TEST (HeaderDice, TheEditorsDiceFollowsThePageShown)
 
     editor->diceButton->onClick();
     EXPECT_EQ (um.getUndoDescription(), "Randomise Tovrani");
+
+    // With LINK FEEDBACK on the right knob's own draw wins on both sides.
+    p->setParameterPlain ("linkFeedback", 1.0f);
+    auto reference = referenceRandom();
+
+    for (int draw = 0; draw < 12 + 3; ++draw)
+        reference.nextFloat();
+
+    const auto feedbackR = 0.82f * reference.nextFloat();
+    editor->diceButton->onClick();
+    expectPlain (*p, "feedbackL", feedbackR);
+    expectPlain (*p, "feedbackR", feedbackR);
     editor->diceButton->onRightClick();
     EXPECT_EQ (um.getUndoDescription(), "Randomise Tovrani + modulation");
 
