@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -23,6 +24,9 @@ DelayDisplay::DelayDisplay (TovraniAudioProcessor& p) : audioProcessor (p)
     for (auto* buffers : { &traceEntries, &traceColumns })
         for (auto& b : *buffers)
             b.resize ((size_t) TovraniAudioProcessor::coarsePeakHistorySize);
+
+    shapePoints.reserve (2100);
+    canvasPoints.reserve (2100);
 }
 
 DelayDisplay::~DelayDisplay() = default;
@@ -158,23 +162,108 @@ juce::Rectangle<float> DelayDisplay::plotArea() const noexcept
 void DelayDisplay::paint (juce::Graphics& g)
 {
     const auto mode = displayMode;
-    g.drawImageAt (backgroundFor (mode), 0, 0);
+    const auto physicalScale = (float) g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale = std::isfinite (physicalScale) ? std::clamp (physicalScale, 0.25f, 8.0f) : 1.0f;
+    const auto& frame = backgroundFor (mode, scale);
 
+    if (! frame.isValid())
+        return;
+
+    if (mode == DisplayMode::hybrid || mode == DisplayMode::waveform || mode == DisplayMode::spectrum)
+    {
+        paintOnCanvas (g, frame, mode, scale);
+        return;
+    }
+
+    drawCached (g, frame);
     const auto area = plotArea();
 
-    switch (mode)
-    {
-        case DisplayMode::literal:     paintEchoCurves (g, area); break;
-        case DisplayMode::hybrid:      paintEchoCurves (g, area); paintWaveformSpectrum (g, area, 0.42f); break;
-        case DisplayMode::waveform:    paintWaveformSpectrum (g, area, 0.94f); break;
-        case DisplayMode::spectrum:    paintSpectrum (g, area); break;
-        case DisplayMode::vectorscope: paintVectorscope (g, area); break;
-        case DisplayMode::spectrogram: paintSpectrogram (g, area); break;
-        case DisplayMode::echoOrbit:   paintEchoOrbit (g, area); break;
-    }
+    if (mode == DisplayMode::literal)
+        paintEchoCurves (g, area);
+    else if (mode == DisplayMode::vectorscope)
+        paintVectorscope (g, area);
+    else if (mode == DisplayMode::spectrogram)
+        paintSpectrogram (g, area);
+    else if (mode == DisplayMode::echoOrbit)
+        paintEchoOrbit (g, area);
 }
 
-const juce::Image& DelayDisplay::backgroundFor (DisplayMode mode)
+void DelayDisplay::paintOnCanvas (juce::Graphics& g, const juce::Image& frame, DisplayMode mode, float scale)
+{
+    if (canvas.getBounds() != frame.getBounds())
+        canvas = juce::Image (juce::Image::RGB, frame.getWidth(), frame.getHeight(), false);
+
+    {
+        const juce::Image::BitmapData from (frame, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (canvas, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < frame.getHeight(); ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (frame.getWidth() * from.pixelStride));
+    }
+
+    {
+        juce::Graphics canvasGraphics (canvas);
+        canvasGraphics.addTransform (juce::AffineTransform::scale (scale));
+        columnCanvas = &canvas;
+        canvasScale = scale;
+        const auto area = plotArea();
+
+        if (mode == DisplayMode::hybrid)
+            paintEchoCurves (canvasGraphics, area);
+
+        if (mode == DisplayMode::spectrum)
+            paintSpectrum (canvasGraphics, area);
+        else
+            paintWaveformSpectrum (canvasGraphics, area, mode == DisplayMode::hybrid ? 0.42f : 0.94f);
+
+        columnCanvas = nullptr;
+    }
+
+    drawCached (g, canvas);
+}
+
+void DelayDisplay::fillShape (juce::Graphics& g, const std::vector<juce::Point<float>>& polyline, float baseline,
+                              const juce::ColourGradient& gradient)
+{
+    if (polyline.empty())
+        return;
+
+    if (columnCanvas != nullptr)
+    {
+        const auto toPixels = juce::AffineTransform::scale (canvasScale);
+        canvasPoints.resize (polyline.size());
+        std::transform (polyline.begin(), polyline.end(), canvasPoints.begin(),
+                        [&] (juce::Point<float> p) { return p.transformedBy (toPixels); });
+
+        auto scaled = gradient;
+        scaled.point1 = gradient.point1.transformedBy (toPixels);
+        scaled.point2 = gradient.point2.transformedBy (toPixels);
+        columnFill.fill (*columnCanvas, canvasPoints.data(), (int) canvasPoints.size(), baseline * canvasScale, scaled);
+        return;
+    }
+
+    juce::Path path;
+    path.preallocateSpace (3 * (int) polyline.size() + 8);
+
+    path.startNewSubPath (polyline.front());
+
+    for (size_t i = 1; i < polyline.size(); ++i)
+        path.lineTo (polyline[i]);
+
+    path.closeSubPath();
+    g.setGradientFill (gradient);
+    g.fillPath (path);
+}
+
+void DelayDisplay::drawCached (juce::Graphics& g, const juce::Image& image) const
+{
+    if (image.getWidth() == getWidth() && image.getHeight() == getHeight())
+        g.drawImageAt (image, 0, 0);
+    else
+        g.drawImage (image, getLocalBounds().toFloat());
+}
+
+const juce::Image& DelayDisplay::backgroundFor (DisplayMode mode, float scale)
 {
     // Modes without decorations of their own share one background.
     const auto decorated = mode == DisplayMode::spectrum || mode == DisplayMode::vectorscope
@@ -186,6 +275,7 @@ const juce::Image& DelayDisplay::backgroundFor (DisplayMode mode)
     key.mode = decorated ? mode : DisplayMode::literal;
     key.sampleRate = mode == DisplayMode::spectrum ? FrequencyAxis (audioProcessor.publishedSampleRate.load()).sampleRate
                                                    : 0.0;
+    key.scale = scale;
 
     if (key == backgroundKey && background.isValid())
         return background;
@@ -198,8 +288,10 @@ const juce::Image& DelayDisplay::backgroundFor (DisplayMode mode)
         return background;
     }
 
-    background = juce::Image (juce::Image::RGB, key.width, key.height, false);
+    background = juce::Image (juce::Image::RGB, std::max (1, juce::roundToInt ((float) key.width * scale)),
+                              std::max (1, juce::roundToInt ((float) key.height * scale)), false);
     juce::Graphics bg (background);
+    bg.addTransform (juce::AffineTransform::scale (scale));
     paintFrame (bg);
     paintStaticDecorations (bg, key.mode);
     return background;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/delaylab/ColumnFill.h"
 #include "editor/delaylab/EchoModel.h"
 #include "editor/delaylab/SignalAnalysis.h"
 
@@ -77,9 +78,19 @@ private:
     void addSpectrogramColumn();
 
     // The frame and what a mode draws that changes only with the size or sample rate,
-    // kept as an image.
-    const juce::Image& backgroundFor (DisplayMode mode);
+    // kept as an image at the screen's pixel scale.
+    const juce::Image& backgroundFor (DisplayMode mode, float scale);
+    void drawCached (juce::Graphics&, const juce::Image&) const;
     void paintFrame (juce::Graphics&);
+
+    // The modes with large filled shapes draw on a copy of the background, where the shapes
+    // are filled column by column (see fillShape).
+    void paintOnCanvas (juce::Graphics&, const juce::Image& frame, DisplayMode mode, float scale);
+
+    // Fills the shape between the polyline and the baseline (logical coordinates) with the
+    // vertical gradient: column by column on the canvas while it is set, else as a path.
+    void fillShape (juce::Graphics&, const std::vector<juce::Point<float>>& polyline, float baseline,
+                    const juce::ColourGradient& gradient);
     void paintStaticDecorations (juce::Graphics&, DisplayMode mode);
 
     void paintSpectrum (juce::Graphics&, juce::Rectangle<float> area);
@@ -109,15 +120,21 @@ private:
         int width = -1, height = -1;
         DisplayMode mode = DisplayMode::literal;
         double sampleRate = 0.0;
+        float scale = 1.0f;
 
         bool operator== (const BackgroundKey& o) const noexcept
         {
-            return width == o.width && height == o.height && mode == o.mode && sampleRate == o.sampleRate;
+            return width == o.width && height == o.height && mode == o.mode && sampleRate == o.sampleRate
+                   && scale == o.scale;
         }
     };
 
     BackgroundKey backgroundKey;
-    juce::Image background;
+    juce::Image background, canvas;
+    juce::Image* columnCanvas = nullptr;
+    float canvasScale = 1.0f;
+    ColumnFill columnFill;
+    std::vector<juce::Point<float>> shapePoints, canvasPoints;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayDisplay)
 };

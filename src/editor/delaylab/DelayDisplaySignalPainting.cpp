@@ -30,36 +30,39 @@ juce::Colour brightened (juce::Colour c, float amount)
     return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
 }
 
-// A closed shape from the centre line through the column values and back.
-juce::Path traceShape (const float* columns, int numColumns, float x0, float x1, float centre, float reach)
+// The outline of a trace: from the centre line through the column values and back.
+void traceOutline (std::vector<juce::Point<float>>& points, const float* columns, int numColumns, float x0, float x1,
+                   float centre, float reach)
 {
-    juce::Path path;
-    path.preallocateSpace (3 * numColumns + 12);
-    path.startNewSubPath (x0, centre);
+    points.clear();
+    points.emplace_back (x0, centre);
     const auto step = (x1 - x0) / (float) std::max (numColumns - 1, 1);
 
     for (int i = 0; i < numColumns; ++i)
-        path.lineTo (x0 + step * (float) i, centre + std::clamp (columns[i], 0.0f, 1.0f) * reach);
+        points.emplace_back (x0 + step * (float) i, centre + std::clamp (columns[i], 0.0f, 1.0f) * reach);
 
-    path.lineTo (x1, centre);
-    path.closeSubPath();
-    return path;
+    points.emplace_back (x1, centre);
 }
 
-juce::Path bandLine (const std::array<float, SpectrumAnalyser::numBands>& bands, juce::Rectangle<float> area)
+// The band levels as points across the plot, band centres at (j + 0.5) / 256 of the width.
+void bandPoints (std::vector<juce::Point<float>>& points, const std::array<float, SpectrumAnalyser::numBands>& bands,
+                 juce::Rectangle<float> area)
 {
-    juce::Path path;
-    path.preallocateSpace (3 * SpectrumAnalyser::numBands + 12);
+    points.clear();
 
     for (size_t j = 0; j < bands.size(); ++j)
-    {
-        const juce::Point<float> p { area.getX() + ((float) j + 0.5f) / (float) bands.size() * area.getWidth(),
-                                     area.getBottom() - bands[j] * area.getHeight() };
-        if (j == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
+        points.emplace_back (area.getX() + ((float) j + 0.5f) / (float) bands.size() * area.getWidth(),
+                             area.getBottom() - bands[j] * area.getHeight());
+}
+
+juce::Path bandLine (const std::vector<juce::Point<float>>& points)
+{
+    juce::Path path;
+    path.preallocateSpace (3 * (int) points.size() + 8);
+    path.startNewSubPath (points.front());
+
+    for (size_t j = 1; j < points.size(); ++j)
+        path.lineTo (points[j]);
 
     return path;
 }
@@ -95,16 +98,16 @@ void DelayDisplay::paintWaveformSpectrum (juce::Graphics& g, juce::Rectangle<flo
         for (auto [at, alpha] : { std::pair { 0.12, 0.82f }, { 0.28, 0.62f }, { 0.5, 0.34f }, { 0.72, 0.14f }, { 0.88, 0.045f } })
             outer.addColour (at, colour.withAlpha (alpha * opacity));
 
-        g.setGradientFill (outer);
-        g.fillPath (traceShape (values, columns, x0, x1, m, sign * a * 0.94f));
+        traceOutline (shapePoints, values, columns, x0, x1, m, sign * a * 0.94f);
+        fillShape (g, shapePoints, m, outer);
 
         juce::ColourGradient core (juce::Colours::white.withAlpha (0.28f * opacity), x0, m,
                                    colour.withAlpha (0.0f), x0, m + sign * 0.42f * a, false);
         core.addColour (0.35, brightened (colour, 0.35f).withAlpha (0.19f * opacity));
         core.addColour (0.75, colour.withAlpha (0.045f * opacity));
 
-        g.setGradientFill (core);
-        g.fillPath (traceShape (values, columns, x0, x1, m, sign * a * 0.36f));
+        traceOutline (shapePoints, values, columns, x0, x1, m, sign * a * 0.36f);
+        fillShape (g, shapePoints, m, core);
     }
 
     g.setColour (juce::Colour (0xffa0aac0).withAlpha (0.12f * opacity));
@@ -145,19 +148,18 @@ void DelayDisplay::paintSpectrumGrid (juce::Graphics& g, juce::Rectangle<float> 
 
 void DelayDisplay::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    auto fill = bandLine (analyser.left(), area);
-    fill.lineTo (area.getRight(), area.getBottom());
-    fill.lineTo (area.getBottomLeft());
-    fill.closeSubPath();
-
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x8c24d6ff), area.getX(), area.getY(),
-                                             juce::Colour (0x0524d6ff), area.getX(), area.getBottom(), false));
-    g.fillPath (fill);
+    bandPoints (shapePoints, analyser.left(), area);
+    shapePoints.insert (shapePoints.begin(), area.getBottomLeft());
+    shapePoints.push_back (area.getBottomRight());
+    fillShape (g, shapePoints, area.getBottom(),
+               juce::ColourGradient (juce::Colour (0x8c24d6ff), area.getX(), area.getY(),
+                                     juce::Colour (0x0524d6ff), area.getX(), area.getBottom(), false));
 
     const auto stroke = [&] (const std::array<float, SpectrumAnalyser::numBands>& bands, juce::uint32 colour, float width)
     {
+        bandPoints (shapePoints, bands, area);
         g.setColour (juce::Colour (colour));
-        g.strokePath (bandLine (bands, area), juce::PathStrokeType (width));
+        g.strokePath (bandLine (shapePoints), juce::PathStrokeType (width));
     };
 
     stroke (analyser.left(), 0xe624d6ff, 1.3f);
@@ -236,7 +238,7 @@ void DelayDisplay::paintSpectrogram (juce::Graphics& g, juce::Rectangle<float> a
     // A new size starts a new history.
     if (! spectrogramImage.isValid() || spectrogramImage.getWidth() != w || spectrogramImage.getHeight() != h)
     {
-        spectrogramImage = juce::Image (juce::Image::RGB, w, h, true);
+        spectrogramImage = juce::Image (juce::Image::RGB, w, h, false);
         spectrogramImage.clear (spectrogramImage.getBounds(), spectrogramBackground);
     }
 

@@ -2,6 +2,7 @@
 tovrani_add_test_executable(tovrani_display_tests
     ${CMAKE_CURRENT_LIST_DIR}/EchoModelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SignalAnalysisTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColumnFillTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayDisplayTest.cpp)
 
 # Not a test: renders every display mode into PNGs for checking by eye.

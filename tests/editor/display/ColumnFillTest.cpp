@@ -1,0 +1,99 @@
+#include "editor/delaylab/ColumnFill.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+juce::Image darkImage()
+{
+    juce::Image image (juce::Image::RGB, 64, 48, false);
+    image.clear (image.getBounds(), juce::Colour (0xff102030));
+    return image;
+}
+
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    auto largest = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()) });
+        }
+
+    return largest;
+}
+} // namespace
+
+TEST (ColumnFill, MatchesAPathFillOfTheSameSteps)
+{
+    // Steps on pixel boundaries at fractional heights, above and below the baseline: the
+    // column fill must give what the path renderer gives, partial end rows included.
+    const float baseline = 24.5f;
+
+    for (const float direction : { -1.0f, 1.0f })
+    {
+        std::vector<juce::Point<float>> points { { 4.0f, baseline } };
+        const float heights[] { 3.25f, 17.6f, 0.0f, 21.9f, 9.5f, 12.0f };
+
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto y = baseline + direction * heights[i];
+            points.push_back ({ 4.0f + 8.0f * (float) i, y });
+            points.push_back ({ 12.0f + 8.0f * (float) i, y });
+        }
+
+        points.push_back ({ 52.0f, baseline });
+
+        const juce::ColourGradient gradient (juce::Colour (0xee24d6ff), 0.0f, baseline, juce::Colour (0x1124d6ff), 0.0f,
+                                             baseline + direction * 22.0f, false);
+
+        auto expected = darkImage();
+        {
+            juce::Path path;
+            path.startNewSubPath (points.front());
+            for (size_t i = 1; i < points.size(); ++i)
+                path.lineTo (points[i]);
+            path.closeSubPath();
+
+            juce::Graphics g (expected);
+            g.setGradientFill (gradient);
+            g.fillPath (path);
+        }
+
+        auto filled = darkImage();
+        ColumnFill().fill (filled, points.data(), (int) points.size(), baseline, gradient);
+
+        EXPECT_LE (largestDifference (filled, expected), 6) << direction;
+        EXPECT_NE (filled.getPixelAt (14, (int) (baseline + direction * 10.0f)), juce::Colour (0xff102030));
+        EXPECT_EQ (filled.getPixelAt (24, (int) (baseline + direction * 3.0f)), juce::Colour (0xff102030))
+            << "a column at the baseline stays empty";
+    }
+}
+
+TEST (ColumnFill, IgnoresShapesOutsideTheImageAndBrokenInput)
+{
+    auto image = darkImage();
+    const auto untouched = image.createCopy();
+    const juce::ColourGradient gradient (juce::Colours::white, 0.0f, 0.0f, juce::Colours::white, 0.0f, 10.0f, false);
+    ColumnFill fill;
+
+    const juce::Point<float> outside[] { { -40.0f, 10.0f }, { -20.0f, 30.0f } };
+    fill.fill (image, outside, 2, 10.0f, gradient);
+
+    const juce::Point<float> broken[] { { 0.0f, std::numeric_limits<float>::quiet_NaN() }, { 30.0f, 500.0f } };
+    fill.fill (image, broken, 1, 10.0f, gradient);
+    fill.fill (image, broken, 2, std::numeric_limits<float>::quiet_NaN(), gradient);
+    EXPECT_EQ (largestDifference (image, untouched), 0);
+
+    fill.fill (image, broken, 2, 10.0f, gradient);  // a polyline of no height draws nothing
+    EXPECT_EQ (largestDifference (image, untouched), 0);
+
+    const juce::Point<float> deep[] { { 0.0f, 10.0f }, { 30.0f, 500.0f } };
+    fill.fill (image, deep, 2, 10.0f, gradient);  // reaches past the bottom: clipped
+    EXPECT_EQ (image.getPixelAt (20, 47), juce::Colours::white);
+}
