@@ -3,10 +3,11 @@
 #include "editor/delaylab/DelayDisplay.h"
 #include "processor/PluginProcessor.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
-// Feeds for the delay display's tests, benchmark and gallery.
+// Feeds for the delay display's tests, benchmark and the editor gallery.
 
 // The processor holds a few megabytes of display rings: keep it on the heap.
 inline std::unique_ptr<TovraniAudioProcessor> makeDisplayProcessor()
@@ -14,7 +15,8 @@ inline std::unique_ptr<TovraniAudioProcessor> makeDisplayProcessor()
     return std::make_unique<TovraniAudioProcessor>();
 }
 
-// Runs the processor at 48 kHz over a click every 700 ms with quiet noise under it, calling
+// Runs the processor at 48 kHz over a click every 700 ms, a 220 Hz tone a little later on the
+// right than on the left and quiet noise, calling
 // between (if set) after every 50 ms of audio, as the display's timer would tick.
 inline void runClicksAndNoise (TovraniAudioProcessor& processor, double seconds,
                                const std::function<void()>& between = {})
@@ -36,8 +38,9 @@ inline void runClicksAndNoise (TovraniAudioProcessor& processor, double seconds,
         {
             const auto n = start + i;
             const auto click = n % clickEvery < 24 ? 0.9f * (1.0f - (float) (n % clickEvery) / 24.0f) : 0.0f;
-            buffer.setSample (0, i, click + 0.02f * (random.nextFloat() - 0.5f));
-            buffer.setSample (1, i, click * 0.7f + 0.02f * (random.nextFloat() - 0.5f));
+            const auto phase = juce::MathConstants<double>::twoPi * 220.0 * n / sampleRate;
+            buffer.setSample (0, i, click + 0.2f * (float) std::sin (phase) + 0.02f * (random.nextFloat() - 0.5f));
+            buffer.setSample (1, i, click * 0.7f + 0.2f * (float) std::sin (phase + 1.0) + 0.02f * (random.nextFloat() - 0.5f));
         }
 
         processor.processBlock (buffer, midi);
