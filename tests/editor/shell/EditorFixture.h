@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PluginEditor.h"
+#include "WidgetTestSupport.h"
 #include "support/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ protected:
     std::unique_ptr<TovraniAudioProcessor> processor;
     std::unique_ptr<TovraniAudioProcessorEditor> editor;
 };
+
+// Lets the message loop run a few times (posted updates, attachment callbacks).
+inline void pumpMessagesBriefly (int milliseconds = 20)
+{
+    pumpMessages (milliseconds);
+}
 
 inline std::string boundsText (juce::Rectangle<int> r)
 {
