@@ -31,9 +31,27 @@ def write_png(path, width, height, rows):
     raw = bytearray()
     previous = bytearray(width * 3)
     for row in rows:
-        # Filter "Up": smooth vertical gradients compress to almost nothing.
-        raw.append(2)
-        raw.extend(bytes((row[i] - previous[i]) & 0xFF for i in range(len(row))))
+        # Per row, the PNG filter whose output is smallest in absolute terms (the usual
+        # heuristic): Up for the smooth gradients, Sub or Paeth for the diagonal lines.
+        candidates = []
+        n = len(row)
+        up = bytes((row[i] - previous[i]) & 0xFF for i in range(n))
+        candidates.append((2, up))
+        sub = bytes((row[i] - (row[i - 3] if i >= 3 else 0)) & 0xFF for i in range(n))
+        candidates.append((1, sub))
+        paeth = bytearray(n)
+        for i in range(n):
+            a = row[i - 3] if i >= 3 else 0
+            b = previous[i]
+            c = previous[i - 3] if i >= 3 else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            predictor = a if (pa <= pb and pa <= pc) else (b if pb <= pc else c)
+            paeth[i] = (row[i] - predictor) & 0xFF
+        candidates.append((4, bytes(paeth)))
+        kind, data = min(candidates, key=lambda item: sum(v if v < 128 else 256 - v for v in item[1]))
+        raw.append(kind)
+        raw.extend(data)
         previous = row
 
     def chunk(kind, data):
@@ -203,7 +221,10 @@ def draw_chevron(path):
             # valley over the display: one line per period of this field.
             field = (y - first_row) + slope * near
             phase = (field / period) % 1.0
-            line = max(0.0, 1.0 - abs(phase - 0.5) * period / 1.6)
+            # Soft lines a few pixels wide, so they stay whole when the editor scales
+            # the artwork down cheaply.
+            distance = abs(phase - 0.5) * period
+            line = math.exp(-(distance * distance) / 4.5) if distance < 6.0 else 0.0
             fade = 0.35 + 0.65 * math.exp(-near / 520.0)
             colour = mix(CYAN, MAGENTA, side * 0.8 + depth * 0.2)
             alpha = line * fade * (0.45 + 0.25 * depth)

@@ -207,7 +207,8 @@ void TovraniAudioProcessorEditor::paint (juce::Graphics& g)
     if (! cacheValid)
     {
         backgroundCacheBandY = bandY;
-        backgroundCache = juce::Image (juce::Image::ARGB, pxW, pxH, false);
+        // Opaque: blitting it back is a plain copy, with no blending per pixel.
+        backgroundCache = juce::Image (juce::Image::RGB, pxW, pxH, false);
         juce::Graphics cacheGraphics (backgroundCache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         drawBackground (cacheGraphics);
@@ -216,7 +217,12 @@ void TovraniAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
+    {
+        if (scale == 1.0f)
+            g.drawImageAt (backgroundCache, 0, 0);
+        else
+            g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
+    }
 
     if (! modulationPageShown)
         drawCaptions (g);
@@ -284,6 +290,9 @@ void TovraniAudioProcessorEditor::drawBackground (juce::Graphics& g)
         {
             juce::Graphics::ScopedSaveState state (g);
             g.setOpacity (0.5f);
+            // The artwork's lines are soft and a few pixels wide: nearest-pixel scaling
+            // keeps them whole at every size and costs a third less than interpolation.
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
             g.drawImage (chevronImage, 0, headerHeight, W, cH, srcX, 118, srcW, srcH);
         }
 

@@ -31,6 +31,7 @@ TovraniAudioProcessorEditor::TovraniAudioProcessorEditor (TovraniAudioProcessor&
       aboutPanel (editorLookAndFeel)
 {
     setLookAndFeel (&editorLookAndFeel);
+    setOpaque (true); // the background covers every pixel
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
 
