@@ -4,6 +4,8 @@
 
 #include "DisplayFixture.h"
 
+#include "editor/PluginEditor.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,6 +81,30 @@ void paintSpectrogramAfterResize (benchmark::State& state)
     }
 }
 
+// A Delay Lab page of knobs over the display in Hybrid mode, the panel as large as the
+// largest editor makes it, as the editor paints it.
+void paintDelayLabPageOverDisplay (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto processor = makeDisplayProcessor();
+    fillRingsWithNoise (*processor);
+    CaldLookAndFeel lookAndFeel;
+    DeepEditPanel panel (*processor, lookAndFeel);
+    panel.setLookAndFeel (&lookAndFeel);
+    panel.setBounds (0, 0, 1086, 1069);
+    panel.showPage (DelayLabPage::character);
+    panel.delayDisplay.setDisplayMode (DisplayMode::hybrid);
+    juce::Image target (juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (target);
+        panel.paintEntireComponent (g, false);
+    }
+
+    panel.setLookAndFeel (nullptr);
+}
+
 // One tick of the spectrum analysis (two 2048-point transforms and the band search).
 void spectrumTick (benchmark::State& state)
 {
@@ -93,5 +119,6 @@ void spectrumTick (benchmark::State& state)
 BENCHMARK (paintMode)->DenseRange (0, DelayDisplay::numModes - 1)->ArgName ("mode")->Unit (benchmark::kMillisecond);
 BENCHMARK (paintCoarseZoom)->Unit (benchmark::kMillisecond);
 BENCHMARK (paintSpectrogramAfterResize)->Unit (benchmark::kMillisecond);
+BENCHMARK (paintDelayLabPageOverDisplay)->Unit (benchmark::kMillisecond);
 BENCHMARK (spectrumTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK_MAIN();

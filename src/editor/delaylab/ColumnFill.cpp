@@ -120,7 +120,7 @@ void ColumnFill::fill (juce::Image& image, const juce::Point<float>* points, int
     const auto columns = right - left;
     measureRuns (points, numPoints, baseline, left, columns);
 
-    // The pixels in blocks of columns, row by row, so the writes stay in a few cache lines.
+    // The pixels in blocks of columns, so the writes stay in a few cache lines.
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
     for (int block = 0; block < columns; block += blockWidth)
@@ -131,31 +131,49 @@ void ColumnFill::fill (juce::Image& image, const juce::Point<float>* points, int
         const auto rowFrom = std::max (firstRow, (int) std::floor (*lowest));
         const auto rowTo = std::min (lastRow, (int) std::ceil (*highest) - 1);
 
-        // Rows that every column of the block covers whole.
-        const auto wholeFrom = (int) std::ceil (*highestLow), wholeTo = (int) std::floor (*lowestHigh) - 1;
+        // Rows that every column of the block covers whole: one vectorised blend per row.
+        const auto wholeFrom = std::max (rowFrom, (int) std::ceil (*highestLow));
+        const auto wholeTo = std::min (rowTo, (int) std::floor (*lowestHigh) - 1);
 
-        for (int r = rowFrom; r <= rowTo; ++r)
+        for (int r = wholeFrom; r <= wholeTo; ++r)
         {
-            const auto& colour = rowColours[(size_t) r];
-            auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (r)) + left;
+            auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (r)) + left + block;
+            blendBlock (reinterpret_cast<juce::uint8*> (line), (blockEnd - block) * 3,
+                        rowPatterns.data() + (size_t) r * blockBytes,
+                        (juce::uint16) (256 - rowColours[(size_t) r].getAlpha()));
+        }
 
-            if (r >= wholeFrom && r <= wholeTo)
+        // The rest of each column's run, above and below that band, pixel by pixel. Within
+        // a block the columns share their cache lines.
+        for (int c = block; c < blockEnd; ++c)
+        {
+            const auto low = runLow[(size_t) c], high = runHigh[(size_t) c];
+            const auto from = std::max (firstRow, (int) std::floor (low));
+            const auto to = std::min (lastRow, (int) std::ceil (high) - 1);
+            auto* column = pixels.getPixelPointer (left + c, 0);
+
+            const auto blendRows = [&] (int first, int last)
             {
-                blendBlock (reinterpret_cast<juce::uint8*> (line + block), (blockEnd - block) * 3,
-                            rowPatterns.data() + (size_t) r * blockBytes, (juce::uint16) (256 - colour.getAlpha()));
-                continue;
+                for (int r = first; r <= last; ++r)
+                {
+                    auto* pixel = reinterpret_cast<juce::PixelRGB*> (column + (size_t) r * (size_t) pixels.lineStride);
+                    const auto coverage = std::min (high, (float) r + 1.0f) - std::max (low, (float) r);
+
+                    if (coverage >= 0.999f)
+                        pixel->blend (rowColours[(size_t) r]);
+                    else if (coverage > 0.0f)
+                        pixel->blend (rowColours[(size_t) r], (juce::uint32) (coverage * 256.0f));
+                }
+            };
+
+            if (wholeTo < wholeFrom)
+            {
+                blendRows (from, to);
             }
-
-            const auto top = (float) r, bottom = (float) r + 1.0f;
-
-            for (int c = block; c < blockEnd; ++c)
+            else
             {
-                const auto coverage = std::min (runHigh[(size_t) c], bottom) - std::max (runLow[(size_t) c], top);
-
-                if (coverage >= 0.999f)
-                    line[c].blend (colour);
-                else if (coverage > 0.0f)
-                    line[c].blend (colour, (juce::uint32) (coverage * 256.0f));
+                blendRows (from, std::min (to, wholeFrom - 1));
+                blendRows (std::max (from, wholeTo + 1), to);
             }
         }
     }
