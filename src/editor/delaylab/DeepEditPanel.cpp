@@ -3,6 +3,7 @@
 #include "editor/ContextSlider.h"
 #include "editor/LabelStyle.h"
 #include "editor/ModulationRing.h"
+#include "editor/SliderTooltip.h"
 #include "editor/delaylab/DelayLabControls.h"
 #include "editor/style/CaldLookAndFeel.h"
 #include "processor/PluginProcessor.h"
@@ -78,17 +79,6 @@ void setVisibleIfChanged (juce::Component& component, bool visible)
 {
     if (component.isVisible() != visible)
         component.setVisible (visible);
-}
-
-// A slider's tooltip, also given to its value box: the box copies the slider's tooltip
-// only when it is rebuilt, so it would otherwise keep a stale text.
-void setSliderTooltip (juce::Slider& slider, const juce::String& text)
-{
-    slider.setTooltip (text);
-
-    for (auto* child : slider.getChildren())
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (child))
-            client->setTooltip (text);
 }
 
 // Placing controls in column k of width c, with the caption at y.

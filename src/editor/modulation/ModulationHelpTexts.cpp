@@ -4,6 +4,8 @@
 
 #include "editor/modulation/ModulationPanel.h"
 
+#include "editor/SliderTooltip.h"
+
 namespace
 {
 const char* const tabHelp[ModulationSubPage::numSubPages] {
@@ -24,12 +26,18 @@ juce::String meterHelp (int source)
            "Drag onto a Matrix row to use it as that row's source.";
 }
 
-// Sliders, source cards and step editors take their tooltip through SettableTooltipClient,
+// Source cards and step editors take their tooltip through SettableTooltipClient,
 // buttons and combo boxes through their own setTooltip (a combo box's covers its text).
 template <typename Control>
 void setHelp (Control& control, bool on, const char* text)
 {
     control.setTooltip (on ? juce::String (text) : juce::String());
+}
+
+// A slider's value box explains the knob as well.
+void setHelp (juce::Slider& slider, bool on, const char* text)
+{
+    setSliderTooltip (slider, on ? juce::String (text) : juce::String());
 }
 } // namespace
 

@@ -9,16 +9,29 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-// Every control of the tree; a combo box counts once, not again for its text label.
+// Every control of the tree; a combo box or a slider counts once, not again for its text
+// label or value box.
 void forEachControl (juce::Component& root, const std::function<void (juce::Component&)>& visit)
 {
     for (auto* child : root.getChildren())
     {
         visit (*child);
 
-        if (dynamic_cast<juce::ComboBox*> (child) == nullptr)
+        if (dynamic_cast<juce::ComboBox*> (child) == nullptr && dynamic_cast<juce::Slider*> (child) == nullptr)
             forEachControl (*child, visit);
     }
+}
+
+// The tooltips of a control's own parts: a slider's value box, a combo box's text.
+juce::StringArray partTooltips (juce::Component& control)
+{
+    juce::StringArray texts;
+
+    for (auto* part : control.getChildren())
+        if (auto* client = dynamic_cast<juce::TooltipClient*> (part))
+            texts.add (client->getTooltip());
+
+    return texts;
 }
 } // namespace
 
@@ -354,6 +367,23 @@ TEST (ModulationPanel, HelpWalk)
         EXPECT_TRUE (caption.isNotEmpty() && (caption == "LFOs" || caption == caption.toUpperCase())) << text;
     }
 
+    // Pointing at a knob's or a box's value text explains the control as well.
+    int slidersAndBoxes = 0;
+    forEachControl (panel, [&slidersAndBoxes] (juce::Component& c)
+    {
+        if (dynamic_cast<juce::Slider*> (&c) == nullptr && dynamic_cast<juce::ComboBox*> (&c) == nullptr)
+            return;
+
+        ++slidersAndBoxes;
+        const auto text = dynamic_cast<juce::TooltipClient&> (c).getTooltip();
+        const auto parts = partTooltips (c);
+        EXPECT_FALSE (parts.isEmpty()) << text;
+
+        for (const auto& part : parts)
+            EXPECT_EQ (part, text);
+    });
+    EXPECT_EQ (slidersAndBoxes, 4 * 7 + 4 * 6 + 2 * 2 + 16 * 3);
+
     EXPECT_TRUE (panel.wanderUis[0].card.getTooltip().isEmpty());
     EXPECT_TRUE (panel.seqUis[1].slewSlider.getTooltip().startsWith ("SMOOTH:"));
     EXPECT_TRUE (panel.sourceMeters[4].getTooltip().startsWith ("MINI DISPLAY: live history of this Wander "));
@@ -361,4 +391,8 @@ TEST (ModulationPanel, HelpWalk)
 
     panel.setHelpEnabled (false);
     EXPECT_TRUE (tooltips().isEmpty());
+
+    for (auto& ui : panel.lfoUis)
+        for (const auto& part : partTooltips (ui.rateSlider))
+            EXPECT_TRUE (part.isEmpty()) << part;
 }
