@@ -204,3 +204,39 @@ TEST_F (DisplayTest, EveryModePaintsAtAnySizeWithBrokenSamplesInTheRings)
     for (auto v : display.getSpectrum().left())
         EXPECT_TRUE (std::isfinite (v));
 }
+
+TEST_F (DisplayTest, HighDensityScreensGetTheSamePictureAtTwiceThePixels)
+{
+    fillRingsWithNoise (*processor);
+    display.setBounds (0, 0, 300, 200);
+
+    for (auto mode : { DisplayMode::waveform, DisplayMode::spectrum, DisplayMode::vectorscope })
+    {
+        display.setDisplayMode (mode);
+        display.tickAt (1000.0);
+
+        juce::Image single (juce::Image::RGB, 300, 200, true), twice (juce::Image::RGB, 600, 400, true);
+        {
+            juce::Graphics g (single);
+            display.paint (g);
+        }
+        {
+            juce::Graphics g (twice);
+            g.addTransform (juce::AffineTransform::scale (2.0f));
+            display.paint (g);
+        }
+
+        // Away from edges the two pictures agree pixel for pixel (one pixel there is four here).
+        auto mismatches = 0;
+        for (int y = 4; y < 196; y += 8)
+            for (int x = 4; x < 296; x += 8)
+            {
+                const auto a = single.getPixelAt (x, y), b = twice.getPixelAt (2 * x, 2 * y);
+                if (std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                        + std::abs (a.getBlue() - b.getBlue()) > 60)
+                    ++mismatches;
+            }
+
+        EXPECT_LT (mismatches, 60) << (int) mode;  // of 888 samples; edges of a noisy picture differ
+    }
+}
