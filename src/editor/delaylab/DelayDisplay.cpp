@@ -169,7 +169,12 @@ void DelayDisplay::paint (juce::Graphics& g)
     if (! frame.isValid())
         return;
 
-    if (mode == DisplayMode::hybrid || mode == DisplayMode::waveform || mode == DisplayMode::spectrum)
+    // A small repaint (a control over the display) is cheaper as plain paths, clipped.
+    const auto clip = g.getClipBounds();
+    const auto smallRepaint = clip.getWidth() * clip.getHeight() * 4 < getWidth() * getHeight();
+
+    if ((mode == DisplayMode::hybrid || mode == DisplayMode::waveform || mode == DisplayMode::spectrum)
+        && ! smallRepaint)
     {
         paintOnCanvas (g, frame, mode, scale);
         return;
@@ -178,8 +183,13 @@ void DelayDisplay::paint (juce::Graphics& g)
     drawCached (g, frame);
     const auto area = plotArea();
 
-    if (mode == DisplayMode::literal)
+    if (mode == DisplayMode::literal || mode == DisplayMode::hybrid)
         paintEchoCurves (g, area);
+
+    if (mode == DisplayMode::hybrid || mode == DisplayMode::waveform)
+        paintWaveformSpectrum (g, area, mode == DisplayMode::hybrid ? 0.42f : 0.94f);
+    else if (mode == DisplayMode::spectrum)
+        paintSpectrum (g, area);
     else if (mode == DisplayMode::vectorscope)
         paintVectorscope (g, area);
     else if (mode == DisplayMode::spectrogram)

@@ -240,3 +240,40 @@ TEST_F (DisplayTest, HighDensityScreensGetTheSamePictureAtTwiceThePixels)
         EXPECT_LT (mismatches, 60) << (int) mode;  // of 888 samples; edges of a noisy picture differ
     }
 }
+
+TEST_F (DisplayTest, ASmallRepaintDrawsWhatTheFullPaintDrawsThere)
+{
+    // A steady level, so the trace's edges are flat and both ways of filling agree.
+    for (int ch = 0; ch < 2; ++ch)
+        for (auto& entry : processor->peakHistory[ch])
+            entry.store (0.5f);
+
+    display.setBounds (0, 0, 400, 300);
+    const juce::Rectangle<int> patch (150, 60, 60, 200);  // across the centre line and both traces
+
+    for (auto mode : { DisplayMode::waveform, DisplayMode::hybrid, DisplayMode::spectrum })
+    {
+        display.setDisplayMode (mode);
+        juce::Image full (juce::Image::RGB, 400, 300, true), part (juce::Image::RGB, 400, 300, true);
+        {
+            juce::Graphics g (full);
+            display.paint (g);
+        }
+        {
+            juce::Graphics g (part);
+            g.reduceClipRegion (patch);
+            display.paint (g);
+        }
+
+        auto largest = 0;
+        for (int y = patch.getY(); y < patch.getBottom(); ++y)
+            for (int x = patch.getX(); x < patch.getRight(); ++x)
+            {
+                const auto a = full.getPixelAt (x, y), b = part.getPixelAt (x, y);
+                largest = std::max ({ largest, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                      std::abs (a.getBlue() - b.getBlue()) });
+            }
+
+        EXPECT_LE (largest, 4) << (int) mode;
+    }
+}
