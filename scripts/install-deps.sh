@@ -11,6 +11,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libgl-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core locales
+    jackd2 jack-tools
 )
 
 missing=()

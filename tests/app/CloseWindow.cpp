@@ -1,7 +1,8 @@
 // Asks a top-level X11 window to close the way a window manager would (WM_DELETE_WINDOW),
 // so the app under test goes through its normal quit path.
-// Usage: tovrani_close_window "<window name>" [timeout seconds]; prints "ready" once the app may
-// start, and exits 0 once the request is sent.
+// Usage: tovrani_close_window "<window name>" [timeout seconds] [--wait-only]; prints "ready"
+// once the app may start, and exits 0 once the request is sent (with --wait-only: once the
+// window is on screen, without closing it).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -53,6 +54,7 @@ int main (int argc, char** argv)
     }
 
     const int timeoutSeconds = argc > 2 ? std::atoi (argv[2]) : 20;
+    const bool waitOnly = argc > 3 && std::strcmp (argv[3], "--wait-only") == 0;
     Display* display = XOpenDisplay (nullptr);
 
     if (display == nullptr)
@@ -98,6 +100,12 @@ int main (int argc, char** argv)
     }
 
     std::printf ("found window \"%s\" %dx%d\n", argv[1], attributes.width, attributes.height);
+
+    if (waitOnly)
+    {
+        XCloseDisplay (display);
+        return 0;
+    }
 
     XEvent event {};
     event.xclient.type = ClientMessage;
