@@ -1,9 +1,12 @@
 // Asks a top-level X11 window to close the way a window manager would (WM_DELETE_WINDOW),
 // so the app under test goes through its normal quit path.
-// Usage: tovrani_close_window "<window name>" [timeout seconds] [--wait-only]; prints "ready"
-// once the app may start, and exits 0 once the request is sent (with --wait-only: once the
-// window is on screen, without closing it).
+// Usage: tovrani_close_window "<window name>" [timeout seconds] [--wait-only] [--pid-file FILE];
+// prints "ready" once the app may start, and exits 0 once the request is sent (with
+// --wait-only: once the window is on screen, without closing it). With --pid-file only a
+// window of the process whose id the file holds (written once the app has started) counts,
+// so app tests that run at the same time on one display never touch each other's windows.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
@@ -15,13 +18,50 @@
 
 namespace
 {
-Window findWindow (Display* display, Window parent, const char* name)
+// The _NET_WM_PID that JUCE sets on its windows, or -1.
+long windowProcessId (Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                            &type, &format, &count, &remaining, &data) == Success
+        && data != nullptr && format == 32 && count == 1)
+        pid = (long) *reinterpret_cast<unsigned long*> (data);
+
+    if (data != nullptr)
+        XFree (data);
+
+    return pid;
+}
+
+long processIdFromFile (const char* path)
+{
+    long pid = -1;
+
+    if (FILE* file = std::fopen (path, "r"))
+    {
+        if (std::fscanf (file, "%ld", &pid) != 1)
+            pid = -1;
+
+        std::fclose (file);
+    }
+
+    return pid;
+}
+
+// wantedPid < 0: any process.
+Window findWindow (Display* display, Window parent, const char* name, long wantedPid)
 {
     // JUCE writes WM_NAME as UTF8_STRING, which XFetchName (STRING only) does not read.
     XTextProperty windowName {};
     if (XGetWMName (display, parent, &windowName) != 0 && windowName.value != nullptr)
     {
-        const bool matches = std::strcmp (reinterpret_cast<const char*> (windowName.value), name) == 0;
+        const bool matches = std::strcmp (reinterpret_cast<const char*> (windowName.value), name) == 0
+                             && (wantedPid < 0 || windowProcessId (display, parent) == wantedPid);
         XFree (windowName.value);
         if (matches)
             return parent;
@@ -36,7 +76,7 @@ Window findWindow (Display* display, Window parent, const char* name)
 
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i)
-        found = findWindow (display, children[i], name);
+        found = findWindow (display, children[i], name, wantedPid);
 
     if (children != nullptr)
         XFree (children);
@@ -54,7 +94,21 @@ int main (int argc, char** argv)
     }
 
     const int timeoutSeconds = argc > 2 ? std::atoi (argv[2]) : 20;
-    const bool waitOnly = argc > 3 && std::strcmp (argv[3], "--wait-only") == 0;
+    bool waitOnly = false;
+    const char* pidFile = nullptr;
+
+    for (int i = 3; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--wait-only") == 0)
+            waitOnly = true;
+        else if (std::strcmp (argv[i], "--pid-file") == 0 && i + 1 < argc)
+            pidFile = argv[++i];
+    }
+
+    // Windows of other programs on the display may vanish while the tree is walked; a query
+    // on one then fails and is skipped instead of ending this program.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
     Display* display = XOpenDisplay (nullptr);
 
     if (display == nullptr)
@@ -82,7 +136,10 @@ int main (int argc, char** argv)
     // up may arrive before the app listens for it.
     while (std::chrono::steady_clock::now() < deadline)
     {
-        window = findWindow (display, DefaultRootWindow (display), argv[1]);
+        const auto wantedPid = pidFile != nullptr ? processIdFromFile (pidFile) : -1L;
+
+        if (pidFile == nullptr || wantedPid > 0)
+            window = findWindow (display, DefaultRootWindow (display), argv[1], wantedPid);
 
         if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0
             && attributes.map_state == IsViewable)

@@ -31,18 +31,21 @@ wait_until() {
     done
 }
 
-# start_app <app> <window tool> <log file>: starts the app and waits until its window is on
-# screen (the window tool first creates the window-manager atoms a bare Xvfb lacks). Sets
-# app_pid. Returns non-zero when the window does not appear within 60 s.
+# start_app <app> <window tool> <log file>: starts the app and waits until its own window
+# (found by process id: other app tests may run on the same display) is on screen; the window
+# tool first creates the window-manager atoms a bare Xvfb lacks. Sets app_pid. Returns
+# non-zero when the window does not appear within 60 s.
 start_app() {
     local app="$1" windowTool="$2" log="$3"
-    "$windowTool" "Tovrani" 60 --wait-only > "$log.window" 2>&1 &
+    rm -f "$log.pid"
+    "$windowTool" "Tovrani" 60 --wait-only --pid-file "$log.pid" > "$log.window" 2>&1 &
     local windowPid=$!
     track "$windowPid"
     wait_until 10 grep -qs ready "$log.window"
     "$app" > "$log" 2>&1 &
     app_pid=$!
     track "$app_pid"
+    echo "$app_pid" > "$log.pid"
     wait "$windowPid" || { cat "$log.window" "$log"; return 1; }
 }
 

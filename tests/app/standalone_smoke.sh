@@ -9,7 +9,8 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 
-"$closer" "Tovrani" 30 > "$home/closer.log" 2>&1 &
+# Only this app's window: other app tests may run on the same display at the same time.
+"$closer" "Tovrani" 30 --pid-file "$home/app.pid" > "$home/closer.log" 2>&1 &
 closerPid=$!
 
 for _ in $(seq 1 100); do
@@ -19,6 +20,7 @@ done
 
 "$app" > "$home/app.log" 2>&1 &
 pid=$!
+echo "$pid" > "$home/app.pid"
 
 if ! wait "$closerPid"; then
     kill -9 "$pid" 2>/dev/null
