@@ -1,5 +1,6 @@
 // Shots of the Delay Lab: every page over the display at the default and the largest
-// editor size, and the two swapped places (BBD LIMITER, gate TIME) at the default size.
+// editor size, the two swapped places (BBD LIMITER, gate TIME) at the default size, and
+// the pages with the longest captions and the most rows at the smallest size.
 
 #include "EditorGallery.h"
 
@@ -55,4 +56,11 @@ const EditorGalleryShot gateTimeShot { "delaylab-4-gate-time-1540x1000", [] {
     return pageShot (sizes[0], DelayLabPage::gate,
                      [] (TovraniAudioProcessor& p) { setGalleryParameter (p, "gateMode", 1.0f); });
 } };
+
+constexpr Size smallest { 1300, 960 };
+
+const EditorGalleryShot smallestShots[] {
+    { shotName (DelayLabPage::bbd, smallest), page (DelayLabPage::bbd, smallest) },
+    { shotName (DelayLabPage::fade, smallest), page (DelayLabPage::fade, smallest) },
+};
 } // namespace
