@@ -387,6 +387,49 @@ TEST_F (PresetBrowserTest, LegacyPresetsAreCopiedOnlyWhereMissing)
     EXPECT_EQ (folder.getChildFile ("B.tovrani").loadFileAsString(), "legacy B");
 }
 
+// The dialog panel: 460 / W - 80 / 720 wide, 360 / H - 80 / 610 high in load mode and 230
+// in save mode, centred; the title sits 22 px in from its left and 18 px below its top, the
+// CANCEL button in the bottom-right corner of the inner area's 38 px button row.
+TEST_F (PresetBrowserTest, DialogPanelFollowsTheWindowSize)
+{
+    struct Case
+    {
+        int width, height;
+        bool load;
+        juce::Rectangle<int> title, cancel;
+    };
+
+    const Case cases[] {
+        { 1300, 960, true, { 312, 193, 676, 30 }, { 891, 732, 94, 32 } },
+        { 1300, 960, false, { 312, 383, 676, 30 }, { 891, 542, 94, 32 } },
+        { 1800, 1200, true, { 562, 313, 676, 30 }, { 1141, 852, 94, 32 } },
+        { 700, 600, true, { 62, 58, 576, 30 }, { 541, 507, 94, 32 } },
+        { 500, 400, true, { 42, 38, 416, 30 }, { 361, 327, 94, 32 } },
+        { 500, 400, false, { 42, 103, 416, 30 }, { 361, 262, 94, 32 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + (c.load ? " load" : " save"));
+        parent.setSize (c.width, c.height);
+
+        if (c.load)
+            browser.openForLoad (folder);
+        else
+            browser.openForSave (folder);
+
+        EXPECT_EQ (browser.getBounds(), parent.getLocalBounds());
+        const auto title = c.load ? "TOVRANI PRESET BROWSER" : "SAVE TOVRANI PRESET";
+        EXPECT_EQ (findChild<juce::Label> (browser, [&] (juce::Label& l) { return l.getText() == title; })->getBounds(),
+                   c.title);
+        EXPECT_EQ (button ("CANCEL").getBounds(), c.cancel);
+        EXPECT_EQ (button ("CANCEL").getX() - button (c.load ? "LOAD" : "SAVE").getRight(), 6);
+        EXPECT_EQ (button ("REFRESH").getBounds().isEmpty(), ! c.load);
+
+        button ("CANCEL").onClick();
+    }
+}
+
 // The real mouse: a click on a row auditions it, a double click keeps it and closes.
 TEST_F (PresetBrowserTest, ClickAuditionsAndDoubleClickLoads)
 {
