@@ -133,6 +133,39 @@ TEST_F (DelayLabTest, EachPageShowsItsControlsOverTheDisplay)
     EXPECT_EQ (knob ("PITCH GRAIN").getName(), "pitchWindowMs");
 }
 
+// The header lies in the gap between the tabs (bottom 37) and the display (top 64): none on
+// the DISPLAY page, centred over the panel on the others, and the BBD page's long title is
+// wider than the "DELAY LAB : " captions.
+TEST_F (DelayLabTest, HeaderIsDrawnCentredOnEveryPageButTheDisplay)
+{
+    const auto headerExtent = [this] (int page)
+    {
+        panel->showPage (page);
+        const auto image = panel->createComponentSnapshot ({ 0, 38, defaultPanelWidth, 25 }, false);
+        juce::Range<int> extent;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBlue() > 150)
+                    extent = extent.isEmpty() ? juce::Range<int> (x, x + 1) : extent.getUnionWith ({ x, x + 1 });
+
+        return extent;
+    };
+
+    EXPECT_TRUE (headerExtent (DelayLabPage::display).isEmpty());
+
+    const auto character = headerExtent (DelayLabPage::character);
+    const auto bbd = headerExtent (DelayLabPage::bbd);
+
+    for (const auto& extent : { character, bbd })
+    {
+        EXPECT_GT (extent.getLength(), 100);
+        EXPECT_NEAR (extent.getStart() + extent.getLength() / 2, defaultPanelWidth / 2, 4);
+    }
+
+    EXPECT_GT (bbd.getLength(), character.getLength() + 40);
+}
+
 TEST_F (DelayLabTest, SlotsFollowTheGridAtTheDefaultSize)
 {
     // 826 x 869: columns of 198 px from x 17; rows of captions at 568 and 710.
