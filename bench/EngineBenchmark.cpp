@@ -1,5 +1,8 @@
-// processBlock at 48 kHz, 512 samples, stereo. Besides the time per block, each case
-// reports "realtime_share": processing time per second of audio (1 = the whole budget).
+// processBlock at 48 kHz, stereo, in blocks of 64 and 512 samples. Each case reports
+// "ns_per_frame" (time per stereo frame) and "realtime_share" (processing time per second
+// of audio, 1 = the whole budget). No PauseTiming: every block is copied from a long
+// pre-filled signal at a moving offset, and that copy is timed with it (inputCopyOnly
+// shows its cost, a few hundredths of a nanosecond per frame).
 
 #include "processor/PluginProcessor.h"
 #include "support/EngineScenarios.h"
@@ -12,44 +15,88 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr int sourceLength = 48000; // one second of input, read in turn
+
+juce::AudioBuffer<float> makeSource()
+{
+    juce::AudioBuffer<float> source (2, sourceLength);
+    juce::Random random (1);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < sourceLength; ++i)
+            source.setSample (ch, i, 0.5f * (random.nextFloat() - 0.5f));
+
+    return source;
+}
+
+// Copies the next block of the source into buffer; the offset wraps in whole blocks.
+void nextInput (const juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& buffer, int& offset)
+{
+    const auto blockSize = buffer.getNumSamples();
+
+    if (offset + blockSize > sourceLength)
+        offset = 0;
+
+    for (int ch = 0; ch < 2; ++ch)
+        buffer.copyFrom (ch, 0, source, ch, offset, blockSize);
+
+    offset += blockSize;
+}
+
+void addCounters (benchmark::State& state, int blockSize)
+{
+    state.counters["ns_per_frame"] = benchmark::Counter (blockSize * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate
+                                                                                  | benchmark::Counter::kInvert);
+    state.counters["realtime_share"] = benchmark::Counter ((double) blockSize / sampleRate,
+                                                           benchmark::Counter::kIsIterationInvariantRate
+                                                               | benchmark::Counter::kInvert);
+}
 
 void runProcessBlock (benchmark::State& state, const std::function<void (TovraniAudioProcessor&)>& configure)
 {
+    const auto blockSize = (int) state.range (0);
     auto processor = std::make_unique<TovraniAudioProcessor>();
     configure (*processor);
     processor->prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> input (2, blockSize);
+    const auto source = makeSource();
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    juce::Random random (1);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (ch, i, 0.5f * (random.nextFloat() - 0.5f));
+    int offset = 0;
 
     // Two seconds first, so every line, follower and tail is busy.
     for (int block = 0; block < (int) (2.0 * sampleRate) / blockSize; ++block)
     {
-        buffer.makeCopyOf (input, true);
+        nextInput (source, buffer, offset);
         processor->processBlock (buffer, midi);
     }
 
     for (auto _ : state)
     {
-        state.PauseTiming();
-        buffer.makeCopyOf (input, true);
-        state.ResumeTiming();
-
+        nextInput (source, buffer, offset);
         processor->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
     }
 
-    state.counters["realtime_share"] = benchmark::Counter ((double) blockSize / sampleRate,
-                                                           benchmark::Counter::kIsIterationInvariantRate
-                                                               | benchmark::Counter::kInvert);
+    addCounters (state, blockSize);
+}
+
+void inputCopyOnly (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    const auto source = makeSource();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    int offset = 0;
+
+    for (auto _ : state)
+    {
+        nextInput (source, buffer, offset);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    addCounters (state, blockSize);
 }
 
 void processBlockDefaults (benchmark::State& state)
@@ -86,9 +133,10 @@ void processBlockRandomPitchWindowShortDelay (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (processBlockDefaults)->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlockEverythingOn)->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlockRandomPitchWindowShortDelay)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockDefaults)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockEverythingOn)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockRandomPitchWindowShortDelay)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (inputCopyOnly)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
