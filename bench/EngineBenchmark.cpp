@@ -1,5 +1,5 @@
 // processBlock at 48 kHz, stereo, in blocks of 64 and 512 samples. Each case reports
-// "ns_per_frame" (time per stereo frame) and "realtime_share" (processing time per second
+// "frame_time" (time per stereo frame, shown in ns) and "realtime_share" (processing time per second
 // of audio, 1 = the whole budget). No PauseTiming: every block is copied from a long
 // pre-filled signal at a moving offset, and that copy is timed with it (inputCopyOnly
 // shows its cost, a few hundredths of a nanosecond per frame).
@@ -45,8 +45,9 @@ void nextInput (const juce::AudioBuffer<float>& source, juce::AudioBuffer<float>
 
 void addCounters (benchmark::State& state, int blockSize)
 {
-    state.counters["ns_per_frame"] = benchmark::Counter (blockSize * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate
-                                                                                  | benchmark::Counter::kInvert);
+    // Seconds per stereo frame; the console shows it with its unit, e.g. "38.2ns".
+    state.counters["frame_time"] = benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate
+                                                                      | benchmark::Counter::kInvert);
     state.counters["realtime_share"] = benchmark::Counter ((double) blockSize / sampleRate,
                                                            benchmark::Counter::kIsIterationInvariantRate
                                                                | benchmark::Counter::kInvert);
