@@ -1,9 +1,28 @@
 // The engine's per-sample loop: every stage in its fixed order, with the block values
 // ramped linearly from the previous block's.
+//
+// Stages whose output is not heard this block but whose memory must stay current (the
+// diffusion chains at diffusion 0, the feedback tone at tone 0, the pitch shifters while
+// repeat pitch is off) do not run inside the loop: their inputs are gathered and run
+// through them after each chunk of samples. They feed nothing back within a block, so the
+// memory ends up exactly as the sample-by-sample order leaves it.
 
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int chunkSize = AllpassChain::maximumFeed;
+
+bool sameValues (const BlockValues& a, const BlockValues& b) noexcept
+{
+    // Compared as bytes: a new member that is not a float must come with its own comparison.
+    static_assert (sizeof (BlockValues) == sizeof (float) * 27, "BlockValues holds floats only");
+    return std::memcmp (&a, &b, sizeof (BlockValues)) == 0;
+}
+} // namespace
 
 void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int numSamples,
                                            const BlockValues& previous) noexcept
@@ -16,14 +35,36 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     for (int side = 0; side < 2; ++side)
         sideGainTarget[side] = (stopClearPending || panicClearPending || tailKilled[side].load()) ? 0.0f : 1.0f;
 
+    // What stays the same over the whole block.
+    const auto& current = blockValues;
+    const auto steady = sameValues (previous, current);
+    const auto smearActive = previous.smearAmount > 0.0f || current.smearAmount > 0.0f;
+    const auto diffusionIdle = previous.diffusionAmount == 0.0f && current.diffusionAmount == 0.0f
+                               && previous.diffusionGain == current.diffusionGain;
+    const auto toneIdle = steady && current.feedbackToneWeight > 0.0f && current.tone[0].blend == 0.0f
+                          && current.tone[1].blend == 0.0f;
+    const auto pitchIdle = ! repeatPitchRamp.isRamping() && repeatPitchRamp.target <= 0.0f;
+    const auto bucketBrigadeSilent = ! bucketBrigadeRamp.isRamping() && bucketBrigadeRamp.target <= 0.0f;
+    const auto motionIdle = delayMotion.isIdle (bucketBrigadeSilent);
+
+    // Inputs of the idle stages, run through them after each chunk.
+    float diffusionInput[2][chunkSize];
+    float toneInput[2][chunkSize];
+    float pitchInput[2][chunkSize];
+
     const auto count = (float) numSamples;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
+    {
+    const auto chunkEnd = std::min (numSamples, chunkStart + chunkSize);
+    int toneCount = 0, pitchCount = 0;
+
+    for (int i = chunkStart; i < chunkEnd; ++i)
     {
         // 1. Ramped block values and toggle ramps.
         // A division, not a reciprocal: t is exactly 1 on the last sample.
-        const auto t = (float) (i + 1) / count;
-        const auto v = BlockValues::interpolate (previous, blockValues, t);
+        BlockValues ramped;
+        const auto& v = steady ? current : (ramped = BlockValues::interpolate (previous, current, (float) (i + 1) / count));
         [[maybe_unused]] const auto gate = transportGate.advance();
         const auto freeze = freezeRamp.advance();
         const auto pingPong = pingPongRamp.advance();
@@ -40,8 +81,11 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         }
 
         // 3. Motion offsets and the dry input.
-        double offsets[2];
-        delayMotion.process (bucketBrigade, bbdNoiseRandom, offsets);
+        double offsets[2] {};
+
+        if (! motionIdle)
+            delayMotion.process (bucketBrigade, bbdNoiseRandom, offsets);
+
         const float dry[2] { channels[0][i] * v.inputGain, channels[1][i] * v.inputGain };
 
         // 4. Read both lines.
@@ -51,10 +95,19 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             wet[side] = delayLines.read (side, offsets[side], delayRead[side]) * sideGain[side];
 
         // 5. Smear, stereo spread and diffusion.
-        const auto smearActive = previous.smearAmount > 0.0f || blockValues.smearAmount > 0.0f;
         const auto spread = feedbackPath.smearAndSpread ({ wet[0], wet[1] }, smearActive, v.smearCoefficient,
                                                          v.smearAmount, v.width);
-        const auto diffused = feedbackPath.diffuse (spread, v.diffusionGain, v.diffusionAmount);
+        auto diffused = spread;
+
+        if (diffusionIdle)
+        {
+            diffusionInput[0][i - chunkStart] = spread[0];
+            diffusionInput[1][i - chunkStart] = spread[1];
+        }
+        else
+        {
+            diffused = feedbackPath.diffuse (spread, v.diffusionGain, v.diffusionAmount);
+        }
 
         // 6. Bucket brigade: the output-path pair, the feedback pair and the low parts for the
         //    routing (while its ramp is 0 it passes the pair and eases the level compensation).
@@ -71,11 +124,28 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         if (freeze < 1.0f)
         {
             auto f = FeedbackPath::route (feedbackPair, lowParts, bucketBrigade, v.crossfeed, pingPong);
-            feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight);
+
+            if (toneIdle)
+            {
+                toneInput[0][toneCount] = f[0];
+                toneInput[1][toneCount++] = f[1];
+            }
+            else
+            {
+                feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight);
+            }
 
             // Repeat pitch; the shifters are fed every sample, also while the ramp is 0.
-            repeatPitchStage.process (f, repeatPitch, octave, repeatPitchSettings, signalAge,
-                                      { delayRead[0], delayRead[1] });
+            if (pitchIdle)
+            {
+                pitchInput[0][pitchCount] = f[0];
+                pitchInput[1][pitchCount++] = f[1];
+            }
+            else
+            {
+                repeatPitchStage.process (f, repeatPitch, octave, repeatPitchSettings, signalAge,
+                                          { delayRead[0], delayRead[1] });
+            }
 
             StereoSample boost;
 
@@ -122,5 +192,15 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         displayFeed.push (y[0], y[1]);
         delayLines.advanceWriteIndex();
         delayMotion.advancePhases();
+    }
+
+    if (diffusionIdle)
+        feedbackPath.feedDiffusers (diffusionInput[0], diffusionInput[1], chunkEnd - chunkStart, current.diffusionGain);
+
+    if (toneCount > 0)
+        feedbackPath.feedFeedbackTone (toneInput[0], toneInput[1], toneCount, current.tone[0], current.tone[1]);
+
+    if (pitchCount > 0)
+        repeatPitchStage.feed (pitchInput[0], pitchInput[1], pitchCount);
     }
 }

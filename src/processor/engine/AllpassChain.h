@@ -17,6 +17,7 @@ class AllpassChain
 {
 public:
     static constexpr int numSections = 4;
+    static constexpr int maximumFeed = 256; // feed() works through longer runs in parts
 
     // Section lengths in seconds for the left (0) and right (1) chains.
     static constexpr double sectionSeconds[2][numSections] = {
@@ -30,6 +31,10 @@ public:
     // For each non-empty section in order: d = delayed value, v = x + gain * d is stored,
     // x = d - gain * v. Before prepare every section is empty and the input passes unchanged.
     float process (float input, float gain) noexcept;
+
+    // The same as process() on each of count inputs with one gain, the outputs unused: the
+    // chain only keeps its memory current. Section by section, so each pass vectorises.
+    void feed (const float* input, int count, float gain) noexcept;
 
     int getSectionLength (int section) const noexcept { return (int) sections[(std::size_t) section].size(); }
 

@@ -92,6 +92,20 @@ void DelayMotion::process (float bucketBrigadeRamp, juce::Random& random, double
     }
 }
 
+bool DelayMotion::isIdle (bool bucketBrigadeSilent) const noexcept
+{
+    const float amountTargets[4] { targets.spin, targets.wow, targets.flutter, targets.drift };
+
+    for (int k = 0; k < 4; ++k)
+        if (motionAmounts[k] != 0.0f || amountTargets[k] != 0.0f)
+            return false;
+
+    // A one-pole step that leaves its state as it is leaves it so on every later step.
+    const auto instability = smoothedClockInstability;
+    return bucketBrigadeSilent
+           && instability + smoothingCoefficient * (targets.clockInstability - instability) == instability;
+}
+
 void DelayMotion::advancePhases() noexcept
 {
     const auto wrap = [] (double& phase, double increment)

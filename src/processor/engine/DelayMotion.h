@@ -22,6 +22,11 @@ public:
     // random, left before right, only while they are active.
     void process (float bucketBrigadeRamp, juce::Random& random, double (&offsets)[2]) noexcept;
 
+    // True when process() would give offsets of 0 and change no state on every sample of a
+    // block: every motion amount and target at 0, the clock-instability smoothing settled
+    // and, with bucketBrigadeSilent, no jitter. The phases must still advance.
+    bool isIdle (bool bucketBrigadeSilent) const noexcept;
+
     // Moves the spin, wow and flutter phases on by one sample (after the sample).
     void advancePhases() noexcept;
 

@@ -64,6 +64,12 @@ StereoSample FeedbackPath::diffuse (StereoSample spread, float gain, float amoun
     return x;
 }
 
+void FeedbackPath::feedDiffusers (const float* left, const float* right, int count, float gain) noexcept
+{
+    diffusers[0].feed (left, count, gain);
+    diffusers[1].feed (right, count, gain);
+}
+
 StereoSample FeedbackPath::route (StereoSample feedback, StereoSample lowPart, float bucketBrigade,
                                   float crossfeed, float pingPong) noexcept
 {
@@ -82,6 +88,13 @@ void FeedbackPath::applyFeedbackTone (StereoSample& x, const ToneCoefficients& l
 
     x[0] = feedbackTone[0].processFeedback (x[0], left, weight);
     x[1] = feedbackTone[1].processFeedback (x[1], right, weight);
+}
+
+void FeedbackPath::feedFeedbackTone (const float* left, const float* right, int count,
+                                     const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept
+{
+    feedbackTone[0].feed (left, count, leftTone);
+    feedbackTone[1].feed (right, count, rightTone);
 }
 
 float FeedbackPath::blockDc (float x, float& previousInput, float& previousOutput, float bucketBrigade) const noexcept

@@ -58,6 +58,10 @@ public:
     // Both allpass chains, blended in by diffusionAmount.
     StereoSample diffuse (StereoSample spread, float gain, float amount) noexcept;
 
+    // While diffusion is 0 (its output unused), the chains are run after the samples:
+    // diffuse() for count spread pairs with one gain, keeping only the chains' memory.
+    void feedDiffusers (const float* left, const float* right, int count, float gain) noexcept;
+
     // Removes the bucket brigade's low part (times b), then crossfeed and ping-pong: at full
     // ping-pong each side feeds the other.
     static StereoSample route (StereoSample feedback, StereoSample lowPart, float bucketBrigade,
@@ -66,6 +70,11 @@ public:
     // The feedback tone per side; does nothing (states untouched) while weight <= 0.
     void applyFeedbackTone (StereoSample& x, const ToneCoefficients& left,
                             const ToneCoefficients& right, float weight) noexcept;
+
+    // While the tone passes the feedback unchanged (blend 0 on both sides, steady
+    // coefficients): the filters run over the count inputs afterwards, to keep them current.
+    void feedFeedbackTone (const float* left, const float* right, int count, const ToneCoefficients& leftTone,
+                           const ToneCoefficients& rightTone) noexcept;
 
     // The DC blocker of bucket-brigade mode, blended in by b; does nothing while b <= 0.
     // A non-finite blocker output is replaced by 0.

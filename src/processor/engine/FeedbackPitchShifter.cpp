@@ -46,6 +46,27 @@ void FeedbackPitchShifter::wrote() noexcept
         ++writtenSinceClear;
 }
 
+void FeedbackPitchShifter::feed (const float* input, int count) noexcept
+{
+    const auto size = (int) buffer.size();
+
+    if (size == 0)
+        return;
+
+    for (int done = 0; done < count;)
+    {
+        const auto run = std::min (count - done, size - writePosition);
+        std::copy_n (input + done, run, buffer.data() + writePosition);
+        done += run;
+        writePosition += run;
+
+        if (writePosition >= size)
+            writePosition = 0;
+    }
+
+    writtenSinceClear = (int) std::min ((long long) writtenSinceClear + count, (long long) size);
+}
+
 float FeedbackPitchShifter::tap (double delay) const noexcept
 {
     const auto size = (int) buffer.size();

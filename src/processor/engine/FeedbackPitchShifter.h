@@ -25,6 +25,9 @@ public:
 
     void feed (float input) noexcept;
 
+    // feed() for count inputs in one go.
+    void feed (const float* input, int count) noexcept;
+
     int getBufferSize() const noexcept { return (int) buffer.size(); }
     int getWindowSamples() const noexcept { return windowSamples; }
 

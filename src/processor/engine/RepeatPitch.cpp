@@ -103,6 +103,17 @@ void RepeatPitchStage::resetFilters() noexcept
     }
 }
 
+void RepeatPitchStage::feed (const float* left, const float* right, int count) noexcept
+{
+    const float* inputs[2] { left, right };
+
+    for (int side = 0; side < 2; ++side)
+    {
+        repeatShifters[side].feed (inputs[side], count);
+        octaveShifters[side].feed (inputs[side], count);
+    }
+}
+
 float RepeatPitchStage::shiftFor (int channel, const RepeatPitchSettings& settings, juce::int64 signalAge,
                                   double delaySamples) noexcept
 {

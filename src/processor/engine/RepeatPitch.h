@@ -65,6 +65,10 @@ public:
     void process (StereoSample& x, float r, float o, const RepeatPitchSettings& settings,
                   const std::array<juce::int64, 2>& signalAge, const std::array<double, 2>& delaySamples) noexcept;
 
+    // While the repeat-pitch ramp stays at 0: what process() does to the shifters (feeding
+    // all four with their side's input) for count samples at once.
+    void feed (const float* left, const float* right, int count) noexcept;
+
     // The channel's shift for this pass (0 left, 1 right); updates its cache.
     float shiftFor (int channel, const RepeatPitchSettings& settings, juce::int64 signalAge, double delaySamples) noexcept;
 

@@ -31,3 +31,18 @@ float ToneFilter::processOutput (float x, const ToneCoefficients& c, float weigh
     const auto filtered = blendFiltered (x, c);
     return x + weight * (filtered - x);
 }
+
+void ToneFilter::feed (const float* x, int count, const ToneCoefficients& c) noexcept
+{
+    const auto k = c.damping;
+    const auto lowG = c.lowPassG, highG = c.highPassG;
+    const auto lowH = 1.0f / (1.0f + lowG * (lowG + k));
+    const auto highH = 1.0f / (1.0f + highG * (highG + k));
+    const auto lowGH = lowG * lowH, highGH = highG * highH;
+
+    for (int i = 0; i < count; ++i)
+    {
+        lowPass.process (x[i], lowG, lowH, lowGH);
+        highPass.process (x[i], highG, highH, highGH);
+    }
+}

@@ -21,7 +21,13 @@ struct SvfState
     Output process (float x, float g, float k) noexcept
     {
         const auto h = 1.0f / (1.0f + g * (g + k));
-        const auto band = h * s1 + g * h * (x - s2);
+        return process (x, g, h, g * h);
+    }
+
+    // The same with h = 1 / (1 + g (g + k)) and g h worked out once for steady coefficients.
+    Output process (float x, float g, float h, float gh) noexcept
+    {
+        const auto band = h * s1 + gh * (x - s2);
         const auto low = s2 + g * band;
         s1 = 2.0f * band - s1;
         s2 = 2.0f * low - s2;
@@ -45,6 +51,10 @@ public:
 
     float processFeedback (float x, const ToneCoefficients& c, float weight) noexcept;
     float processOutput (float x, const ToneCoefficients& c, float weight) noexcept;
+
+    // Runs both filters over count inputs with steady coefficients, the outputs unused. At
+    // blend 0 the tone passes its input unchanged, yet both states must stay current.
+    void feed (const float* x, int count, const ToneCoefficients& c) noexcept;
 
 private:
     // Runs both filters and returns x + u * (filtered - x).
