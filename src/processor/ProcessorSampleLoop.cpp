@@ -46,6 +46,16 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     const auto pitchIdle = ! repeatPitchRamp.isRamping() && repeatPitchRamp.target <= 0.0f;
     const auto bucketBrigadeSilent = ! bucketBrigadeRamp.isRamping() && bucketBrigadeRamp.target <= 0.0f;
     const auto motionIdle = delayMotion.isIdle (bucketBrigadeSilent);
+    const auto readSettled = motionIdle && delayLines.isSettled();
+    const double settledRead[2] { delayLines.settledPosition (0), delayLines.settledPosition (1) };
+    const auto gateLimitNeeded = outputSettings.gate.enabled || outputSettings.fadeOutActive;
+    const auto rampsSettled = ! (transportGate.isRamping() || freezeRamp.isRamping() || pingPongRamp.isRamping()
+                                 || bucketBrigadeRamp.isRamping() || repeatPitchRamp.isRamping()
+                                 || octaveRamp.isRamping());
+    // Crossfeed, ping-pong and the bucket brigade's low parts at 0 leave the pair as it is.
+    const auto routeIdle = steady && current.crossfeed == 0.0f && rampsSettled && pingPongRamp.target == 0.0f
+                           && bucketBrigadeSilent;
+    auto sideGainsSettled = sideGain[0] == sideGainTarget[0] && sideGain[1] == sideGainTarget[1];
 
     // Inputs of the idle stages, run through them after each chunk.
     float diffusionInput[2][chunkSize];
@@ -53,6 +63,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     float pitchInput[2][chunkSize];
 
     const auto count = (float) numSamples;
+    BlockValues ramped;
 
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
@@ -63,21 +74,26 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     {
         // 1. Ramped block values and toggle ramps.
         // A division, not a reciprocal: t is exactly 1 on the last sample.
-        BlockValues ramped;
         const auto& v = steady ? current : (ramped = BlockValues::interpolate (previous, current, (float) (i + 1) / count));
-        [[maybe_unused]] const auto gate = transportGate.advance();
-        const auto freeze = freezeRamp.advance();
-        const auto pingPong = pingPongRamp.advance();
-        const auto bucketBrigade = bucketBrigadeRamp.advance();
-        const auto repeatPitch = repeatPitchRamp.advance();
-        const auto octave = octaveRamp.advance();
+        // (A settled ramp's advance only returns its target.)
+        const auto gate = rampsSettled ? transportGate.target : transportGate.advance();
+        const auto freeze = rampsSettled ? freezeRamp.target : freezeRamp.advance();
+        const auto pingPong = rampsSettled ? pingPongRamp.target : pingPongRamp.advance();
+        const auto bucketBrigade = rampsSettled ? bucketBrigadeRamp.target : bucketBrigadeRamp.advance();
+        const auto repeatPitch = rampsSettled ? repeatPitchRamp.target : repeatPitchRamp.advance();
+        const auto octave = rampsSettled ? octaveRamp.target : octaveRamp.advance();
 
         // 2. Side gains, at most 5 ms from 0 to 1.
-        for (int side = 0; side < 2; ++side)
+        if (! sideGainsSettled)
         {
-            auto& gain = sideGain[side];
-            gain = gain < sideGainTarget[side] ? std::min (gain + sideGainStep, sideGainTarget[side])
-                                               : std::max (gain - sideGainStep, sideGainTarget[side]);
+            for (int side = 0; side < 2; ++side)
+            {
+                auto& gain = sideGain[side];
+                gain = gain < sideGainTarget[side] ? std::min (gain + sideGainStep, sideGainTarget[side])
+                                                   : std::max (gain - sideGainStep, sideGainTarget[side]);
+            }
+
+            sideGainsSettled = sideGain[0] == sideGainTarget[0] && sideGain[1] == sideGainTarget[1];
         }
 
         // 3. Motion offsets and the dry input.
@@ -92,7 +108,17 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         double delayRead[2];
         float wet[2];
         for (int side = 0; side < 2; ++side)
-            wet[side] = delayLines.read (side, offsets[side], delayRead[side]) * sideGain[side];
+        {
+            if (readSettled)
+            {
+                delayRead[side] = settledRead[side];
+                wet[side] = delayLines.tapAt (side, settledRead[side]) * sideGain[side];
+            }
+            else
+            {
+                wet[side] = delayLines.read (side, offsets[side], delayRead[side]) * sideGain[side];
+            }
+        }
 
         // 5. Smear, stereo spread and diffusion.
         const auto spread = feedbackPath.smearAndSpread ({ wet[0], wet[1] }, smearActive, v.smearCoefficient,
@@ -116,14 +142,18 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         const auto lowParts = bucketBrigadeStage.lowParts();
 
         // 7. Feedback path, gate and line input, skipped once the loop is fully frozen.
-        const std::array<double, 2> gateLimit { outputSettings.gate.limit (delayRead[0]),
-                                                outputSettings.gate.limit (delayRead[1]) };
+        std::array<double, 2> gateLimit {};
+
+        if (gateLimitNeeded)
+            gateLimit = { outputSettings.gate.limit (delayRead[0]), outputSettings.gate.limit (delayRead[1]) };
+
         StereoSample line {};
         StereoSample envelope { repeatGate.gateEnvelope[0], repeatGate.gateEnvelope[1] };
 
         if (freeze < 1.0f)
         {
-            auto f = FeedbackPath::route (feedbackPair, lowParts, bucketBrigade, v.crossfeed, pingPong);
+            auto f = routeIdle ? feedbackPair
+                               : FeedbackPath::route (feedbackPair, lowParts, bucketBrigade, v.crossfeed, pingPong);
 
             if (toneIdle)
             {
@@ -153,7 +183,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             {
                 auto& dc = bucketBrigadeStage.getState ((int) side);
                 f[side] = feedbackPath.blockDc (f[side], dc.dcInput, dc.dcOutput, bucketBrigade);
-                boost[side] = FeedbackPath::feedbackBoost (v.feedback[side], gate, bucketBrigade);
+                boost[side] = bucketBrigadeSilent ? 1.0f : FeedbackPath::feedbackBoost (v.feedback[side], gate, bucketBrigade);
                 envelope[side] = repeatGate.process ((int) side, dry[side], gateLimit[side], outputSettings.gate);
             }
 

@@ -175,6 +175,36 @@ void DelayLines::setTargets (const double (&targets)[2], int timeChangeMode, boo
     }
 }
 
+bool DelayLines::isSettled() const noexcept
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto& fade = timeChangeFade[side];
+
+        if (fade.progress < 1.0)
+            return false;
+
+        if (activeTimeChangeMode != timeChangeRepitch)
+        {
+            if (fade.queued >= 0.0)
+                return false;
+        }
+        else if (repitchGlide[side].isRamping() || repitchVelocity[side] != 0.0
+                 || repitchGlide[side].target != repitchPosition[side])
+        {
+            return false;
+        }
+    }
+
+    return true;
+}
+
+double DelayLines::settledPosition (int side) const noexcept
+{
+    return limitPosition (activeTimeChangeMode == timeChangeRepitch ? repitchPosition[side]
+                                                                     : timeChangeFade[side].to);
+}
+
 double DelayLines::limitPosition (double position) const noexcept
 {
     // A position that is not a finite number must never become an index.

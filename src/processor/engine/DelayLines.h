@@ -49,6 +49,13 @@ public:
     // delayRead receives the delay in samples that was read.
     float read (int side, double offset, double& delayRead) noexcept;
 
+    // True when, with motion offsets of 0, read() would read both sides at one fixed
+    // position for a whole block: no crossfade running or queued and, in Repitch, the glide
+    // and its follower at rest. Then settledPosition and tapAt give read()'s result.
+    bool isSettled() const noexcept;
+    double settledPosition (int side) const noexcept;
+    float tapAt (int side, double position) const noexcept { return tap (side, position); }
+
     void write (float left, float right) noexcept
     {
         lines[0][(size_t) delayWriteIndex] = left;

@@ -93,8 +93,7 @@ void FeedbackPath::applyFeedbackTone (StereoSample& x, const ToneCoefficients& l
 void FeedbackPath::feedFeedbackTone (const float* left, const float* right, int count,
                                      const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept
 {
-    feedbackTone[0].feed (left, count, leftTone);
-    feedbackTone[1].feed (right, count, rightTone);
+    ToneFilter::feed (feedbackTone, left, right, count, leftTone, rightTone);
 }
 
 float FeedbackPath::blockDc (float x, float& previousInput, float& previousOutput, float bucketBrigade) const noexcept

@@ -97,6 +97,6 @@ public:
 private:
     std::array<float, 2> smearState {};
     std::array<AllpassChain, 2> diffusers;
-    std::array<ToneFilter, 2> feedbackTone;
+    ToneFilter feedbackTone[2];
     float dcBlockerPole = 0.0f;
 };

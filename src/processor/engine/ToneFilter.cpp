@@ -32,17 +32,41 @@ float ToneFilter::processOutput (float x, const ToneCoefficients& c, float weigh
     return x + weight * (filtered - x);
 }
 
-void ToneFilter::feed (const float* x, int count, const ToneCoefficients& c) noexcept
+void ToneFilter::feed (ToneFilter (&sides)[2], const float* left, const float* right, int count,
+                       const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept
 {
-    const auto k = c.damping;
-    const auto lowG = c.lowPassG, highG = c.highPassG;
-    const auto lowH = 1.0f / (1.0f + lowG * (lowG + k));
-    const auto highH = 1.0f / (1.0f + highG * (highG + k));
-    const auto lowGH = lowG * lowH, highGH = highG * highH;
+    // Lanes: left low-pass, left high-pass, right low-pass, right high-pass; each lane does
+    // exactly the single-precision steps of SvfState::process.
+    typedef float Lanes __attribute__ ((vector_size (16)));
+    SvfState* states[4] { &sides[0].lowPass, &sides[0].highPass, &sides[1].lowPass, &sides[1].highPass };
+    const ToneCoefficients* tones[4] { &leftTone, &leftTone, &rightTone, &rightTone };
+    Lanes g, h, gh, s1, s2;
+
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        const auto& c = *tones[lane];
+        const auto gain = lane % 2 == 0 ? c.lowPassG : c.highPassG;
+        g[lane] = gain;
+        h[lane] = 1.0f / (1.0f + gain * (gain + c.damping));
+        gh[lane] = gain * h[lane];
+        s1[lane] = states[lane]->s1;
+        s2[lane] = states[lane]->s2;
+    }
+
+    const Lanes two { 2.0f, 2.0f, 2.0f, 2.0f };
 
     for (int i = 0; i < count; ++i)
     {
-        lowPass.process (x[i], lowG, lowH, lowGH);
-        highPass.process (x[i], highG, highH, highGH);
+        const Lanes x { left[i], left[i], right[i], right[i] };
+        const auto band = h * s1 + gh * (x - s2);
+        const auto low = s2 + g * band;
+        s1 = two * band - s1;
+        s2 = two * low - s2;
+    }
+
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        states[lane]->s1 = s1[lane];
+        states[lane]->s2 = s2[lane];
     }
 }

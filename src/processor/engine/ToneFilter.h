@@ -52,9 +52,11 @@ public:
     float processFeedback (float x, const ToneCoefficients& c, float weight) noexcept;
     float processOutput (float x, const ToneCoefficients& c, float weight) noexcept;
 
-    // Runs both filters over count inputs with steady coefficients, the outputs unused. At
-    // blend 0 the tone passes its input unchanged, yet both states must stay current.
-    void feed (const float* x, int count, const ToneCoefficients& c) noexcept;
+    // Runs both filters of both sides over count inputs with steady coefficients, the
+    // outputs unused. At blend 0 the tone passes its input unchanged, yet the states must
+    // stay current. The four filters run side by side, so the loop vectorises.
+    static void feed (ToneFilter (&sides)[2], const float* left, const float* right, int count,
+                      const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept;
 
 private:
     // Runs both filters and returns x + u * (filtered - x).
