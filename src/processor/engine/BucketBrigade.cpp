@@ -15,12 +15,11 @@ namespace
         return (float) std::exp (-twoPi * std::min (0.45 * r, cornerHz) / r);
     }
 
-    // Trapezoidal state-variable low-pass with the anti-alias damping of 1.41421.
-    float antiAliasLowPass (float (&state)[2], float input, float g) noexcept
+    // Trapezoidal state-variable low-pass with the anti-alias damping, with the block's
+    // g, h = 1 / (1 + g (g + k)) and g h.
+    float antiAliasLowPass (float (&state)[2], float input, float g, float h, float gh) noexcept
     {
-        constexpr float k = 1.41421f;
-        const auto h = 1.0f / (1.0f + g * (g + k));
-        const auto band = h * state[0] + g * h * (input - state[1]);
+        const auto band = h * state[0] + gh * (input - state[1]);
         const auto low = state[1] + g * band;
         state[0] = 2.0f * band - state[0];
         state[1] = 2.0f * low - state[1];
@@ -45,6 +44,8 @@ BucketBrigadeConstants BucketBrigadeConstants::fromParameters (const BucketBriga
     c.hold = 1 + (int) (2.0f * slowClock);
     c.antiAliasGain = (float) std::tan (juce::MathConstants<double>::pi
                                         * std::min (0.45 * rate, 0.4 * rate / c.hold) / rate);
+    constexpr float k = 1.41421f; // anti-alias damping
+    c.antiAliasH = 1.0f / (1.0f + c.antiAliasGain * (c.antiAliasGain + k));
     c.drive = 1.0f + 3.0f * p.saturation + 1.2f * p.bbdAge;
     c.inverseDrive = 1.0f / c.drive;
     c.noiseAmount = (p.bbdAge + 0.25f) * p.noise * 0.02f;
@@ -125,8 +126,9 @@ float BucketBrigadeStage::processSide (int side, float x, float c, juce::Random&
         s.heldSample = std::tanh (noisy * constants.drive) * constants.inverseDrive;
     }
 
-    auto y = antiAliasLowPass (s.antiAlias1, s.heldSample, constants.antiAliasGain);
-    y = antiAliasLowPass (s.antiAlias2, y, constants.antiAliasGain);
+    const auto g = constants.antiAliasGain, h = constants.antiAliasH, gh = g * h;
+    auto y = antiAliasLowPass (s.antiAlias1, s.heldSample, g, h, gh);
+    y = antiAliasLowPass (s.antiAlias2, y, g, h, gh);
 
     s.lowPass1 = constants.pole1 * s.lowPass1 + (1.0f - constants.pole1) * y;
     s.lowPass2 = constants.pole2 * s.lowPass2 + (1.0f - constants.pole2) * s.lowPass1;

@@ -35,6 +35,7 @@ struct BucketBrigadeConstants
 {
     int hold = 1;                // samples per sample-and-hold refresh
     float antiAliasGain = 1.0f;  // tan of the anti-alias corner
+    float antiAliasH = 1.0f / (1.0f + 1.0f * (1.0f + 1.41421f)); // 1 / (1 + g (g + k)), k = 1.41421
     float drive = 1.0f, inverseDrive = 1.0f;
     float noiseAmount = 0.0f;
     float pole1 = 0.0f, pole2 = 0.0f;

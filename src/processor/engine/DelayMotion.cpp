@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -31,6 +32,20 @@ void DelayMotion::prepare (double sampleRate, const Amounts& initial) noexcept
 
     spinPhase = wowPhase = flutterPhase = 0.0;
 
+    const std::pair<Phasor*, double> phasors[] { { &spinPhasor, spinIncrement }, { &wowPhasor, wowIncrement },
+                                                 { &flutterPhasor, flutterIncrement } };
+
+    for (const auto& [phasor, increment] : phasors)
+    {
+        phasor->stepCos = std::cos (increment);
+        phasor->stepSin = std::sin (increment);
+    }
+
+    flutterOffsetCos = std::cos (0.7);
+    flutterOffsetSin = std::sin (0.7);
+    phasorsCurrent = false;
+    turnedThisSample = false;
+
     for (int side = 0; side < 2; ++side)
         driftWalk[side] = driftSmoothed[side] = jitterState[side] = 0.0f;
 }
@@ -44,27 +59,43 @@ void DelayMotion::process (float bucketBrigadeRamp, juce::Random& random, double
 
     smoothedClockInstability += smoothingCoefficient * (targets.clockInstability - smoothedClockInstability);
 
+    if (! phasorsCurrent || turnedThisSample || ++samplesSinceSync >= 8192)
+        syncPhasors();
+
     float seconds[2] {};
 
     if (const auto spin = motionAmounts[0]; spin > activeThreshold)
     {
-        const auto term = 0.004f * spin * (float) std::sin (spinPhase);
+        const auto term = 0.004f * spin * (float) spinPhasor.sin;
         seconds[0] += term;
         seconds[1] -= term;
     }
 
     if (const auto wow = motionAmounts[1]; wow > activeThreshold)
     {
-        const auto term = 0.006f * wow * (float) std::sin (wowPhase);
+        const auto term = 0.006f * wow * (float) wowPhasor.sin;
         seconds[0] += term;
         seconds[1] += term;
     }
 
     if (const auto flutter = motionAmounts[2]; flutter > activeThreshold)
     {
-        seconds[0] += 0.0015f * flutter * (float) std::sin (flutterPhase + 0.7);
-        seconds[1] += 0.0015f * flutter * (float) std::sin (flutterPhase - 0.7);
+        // sin (phase +- 0.7) = sin (phase) cos (0.7) +- cos (phase) sin (0.7)
+        const auto along = flutterPhasor.sin * flutterOffsetCos;
+        const auto across = flutterPhasor.cos * flutterOffsetSin;
+        seconds[0] += 0.0015f * flutter * (float) (along + across);
+        seconds[1] += 0.0015f * flutter * (float) (along - across);
     }
+
+    // On to the next sample's phases, which advancePhases() reaches after this sample.
+    for (auto* phasor : { &spinPhasor, &wowPhasor, &flutterPhasor })
+    {
+        const auto c = phasor->cos * phasor->stepCos - phasor->sin * phasor->stepSin;
+        phasor->sin = phasor->sin * phasor->stepCos + phasor->cos * phasor->stepSin;
+        phasor->cos = c;
+    }
+
+    turnedThisSample = true;
 
     if (const auto drift = motionAmounts[3]; drift > activeThreshold)
     {
@@ -106,8 +137,27 @@ bool DelayMotion::isIdle (bool bucketBrigadeSilent) const noexcept
            && instability + smoothingCoefficient * (targets.clockInstability - instability) == instability;
 }
 
+void DelayMotion::syncPhasors() noexcept
+{
+    const std::pair<Phasor*, double> phasors[] { { &spinPhasor, spinPhase }, { &wowPhasor, wowPhase },
+                                                 { &flutterPhasor, flutterPhase } };
+
+    for (const auto& [phasor, phase] : phasors)
+    {
+        phasor->cos = std::cos (phase);
+        phasor->sin = std::sin (phase);
+    }
+
+    phasorsCurrent = true;
+    samplesSinceSync = 0;
+}
+
 void DelayMotion::advancePhases() noexcept
 {
+    // A sample without process() leaves the phasors behind the phases.
+    phasorsCurrent = phasorsCurrent && turnedThisSample;
+    turnedThisSample = false;
+
     const auto wrap = [] (double& phase, double increment)
     {
         phase += increment;

@@ -49,4 +49,22 @@ private:
     float driftCoefficient = 0.0005f;  // 4 Hz low-pass
     float jitterPole = 0.0f;           // 18 Hz low-pass pole
     double spinIncrement = 0.0, wowIncrement = 0.0, flutterIncrement = 0.0;
+
+    // The sines of the three phases come from unit phasors that process() turns on by one
+    // sample each time, so a sample costs multiplications instead of four sin calls. They
+    // are set from the phases again whenever a sample went by without process() and every
+    // few thousand samples, so they never drift from the phases by more than rounding.
+    struct Phasor
+    {
+        double cos = 1.0, sin = 0.0;       // of the phase
+        double stepCos = 1.0, stepSin = 0.0; // of the increment
+    };
+
+    void syncPhasors() noexcept;
+
+    Phasor spinPhasor, wowPhasor, flutterPhasor;
+    double flutterOffsetCos = 1.0, flutterOffsetSin = 0.0; // of the +-0.7 rad flutter offset
+    bool phasorsCurrent = false;  // the phasors belong to the present phases
+    bool turnedThisSample = false;
+    int samplesSinceSync = 0;
 };

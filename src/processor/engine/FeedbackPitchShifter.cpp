@@ -134,8 +134,26 @@ float FeedbackPitchShifter::process (float input, float semitones, float windowM
 
     // The taps sweep the span, not the whole window: stepping by the span makes each tap
     // read at exactly `ratio` times the write speed, so the shift is true at every window.
-    const auto next = phase + (1.0 - ratio) / span;
-    phase = next - std::floor (next);
+    // The step is well below 1 in size (the span is at least 48 samples), so the fractional
+    // part is usually one compare and subtract away; the quotient is kept while the span
+    // and the ratio stay as they are.
+    if (span != stepSpan || ratio != stepRatio)
+    {
+        stepSpan = span;
+        stepRatio = ratio;
+        phaseStep = (1.0 - ratio) / span;
+    }
+
+    auto next = phase + phaseStep;
+
+    if (next >= 1.0 && next < 2.0)
+        next -= 1.0;
+    else if (next < 0.0 && next >= -1.0)
+        next += 1.0;
+    else if (! (next >= 0.0 && next < 1.0))
+        next -= std::floor (next);
+
+    phase = next;
 
     if (phase >= 1.0) // a tiny negative value rounds up to 1
         phase = 0.0;

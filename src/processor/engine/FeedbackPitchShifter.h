@@ -46,4 +46,5 @@ private:
     float lastWindowMs = -1.0f;
     int windowSamples = 64;
     double smoothedWindow = -1.0; // negative: not yet set
+    double stepSpan = -1.0, stepRatio = 1.0, phaseStep = 0.0; // the last phase step and its inputs
 };
