@@ -214,33 +214,17 @@ double DelayLines::limitPosition (double position) const noexcept
     return std::clamp (position, 1.0, (double) delayLineLength - 3.0);
 }
 
-float DelayLines::tap (int side, double position) const noexcept
+[[gnu::noinline, gnu::cold]] void DelayLines::silenceOlderThanClear (int side, int i, int j, float& a, float& b) const noexcept
 {
-    auto r = (double) delayWriteIndex - position;
-
-    if (r < 0.0)
-        r += (double) delayLineLength;
-
-    const auto i = (int) r;
-    const auto j = i + 1 == delayLineLength ? 0 : i + 1;
-    const auto f = (float) (r - (double) i);
-    const auto* line = lines[side].data();
-    auto a = line[i], b = line[j];
-
-    if (writtenSinceClear[side] < delayLineLength)
-    {
-        // Since a clear only the samples written after it hold sound. The sample k places
-        // behind the write index was written k samples ago (k = 0 is the oldest one).
-        const auto written = writtenSinceClear[side];
-        const auto ageOf = [this] (int index) { return index < delayWriteIndex ? delayWriteIndex - index
-                                                                               : delayWriteIndex - index + delayLineLength; };
-        const auto ageA = ageOf (i);
-        const auto ageB = ageOf (j);
-        a = ageA <= written ? a : 0.0f;
-        b = ageB <= written ? b : 0.0f;
-    }
-
-    return a + (b - a) * f;
+    // Since a clear only the samples written after it hold sound. The sample k places
+    // behind the write index was written k samples ago (k = 0 is the oldest one).
+    const auto written = writtenSinceClear[side];
+    const auto ageOf = [this] (int index) { return index < delayWriteIndex ? delayWriteIndex - index
+                                                                           : delayWriteIndex - index + delayLineLength; };
+    const auto ageA = ageOf (i);
+    const auto ageB = ageOf (j);
+    a = ageA <= written ? a : 0.0f;
+    b = ageB <= written ? b : 0.0f;
 }
 
 float DelayLines::read (int side, double offset, double& delayRead) noexcept

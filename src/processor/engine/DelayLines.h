@@ -86,7 +86,30 @@ public:
 
 private:
     double limitPosition (double position) const noexcept;
-    float tap (int side, double position) const noexcept;
+    // Linear interpolation at a position (delay in samples); inline, as the loop reads
+    // twice per sample and more while a crossfade runs.
+    float tap (int side, double position) const noexcept
+    {
+        auto r = (double) delayWriteIndex - position;
+
+        if (r < 0.0)
+            r += (double) delayLineLength;
+
+        const auto i = (int) r;
+        const auto j = i + 1 == delayLineLength ? 0 : i + 1;
+        const auto f = (float) (r - (double) i);
+        const auto* line = lines[side].data();
+        auto a = line[i], b = line[j];
+
+        if (writtenSinceClear[side] < delayLineLength)
+            silenceOlderThanClear (side, i, j, a, b);
+
+        return a + (b - a) * f;
+    }
+
+    // Out of the way of tap's common path: zeroes a and b (the samples at i and j) where they
+    // are older than the side's last clear.
+    void silenceOlderThanClear (int side, int i, int j, float& a, float& b) const noexcept;
     void settle (int side, double position) noexcept;
 
     std::vector<float> lines[2];
