@@ -22,6 +22,13 @@ bool createWindowManagerAtoms()
         XInternAtom (display, name, False);
 
     XFlush (display);
+
+    // JUCE installs its forgiving X error handler only inside a standalone app; a test
+    // program keeps Xlib's default one, which ends the process on any error. Tests share
+    // one display with other test programs, and a window that another program destroys
+    // while JUCE asks about it (focus changes, drags) is an ordinary race there, not a
+    // fault of the test: ignore such errors as the app does.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     return true;
 }
 
