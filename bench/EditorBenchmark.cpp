@@ -1,6 +1,7 @@
 // Full repaints of the editor at its largest size into an image (software renderer), on
 // the main page and on the modulation page, with the cached background reused (warm) and
-// redrawn for every frame (cold). Goals: warm under 4 ms, cold under 25 ms.
+// redrawn for every frame (cold). Goals: warm under 4 ms, cold under 25 ms. The editor's
+// own drawing is measured apart from the pages' too.
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
@@ -22,18 +23,23 @@ struct EditorAtLargestSize
             editor.showModulationPage();
     }
 
-    void paintFrame (bool cold)
+    void paintFrame (bool cold, bool withChildren = true)
     {
         if (cold)
             editor.backgroundCache = {};
 
         juce::Graphics g (target);
-        editor.paintEntireComponent (g, true);
+
+        if (withChildren)
+            editor.paintEntireComponent (g, true);
+        else
+            editor.paint (g);
     }
 
     std::unique_ptr<TovraniAudioProcessor> processor = std::make_unique<TovraniAudioProcessor>();
     TovraniAudioProcessorEditor editor { *processor };
-    juce::Image target { juce::Image::ARGB, 1800, 1200, true };
+    // An opaque editor in its window paints into an RGB back buffer on Linux.
+    juce::Image target { juce::Image::RGB, 1800, 1200, true };
 };
 
 void fullRepaint (benchmark::State& state, bool modulationPage, bool cold)
@@ -48,10 +54,26 @@ void fullRepaint (benchmark::State& state, bool modulationPage, bool cold)
     }
 }
 
+// The editor's own drawing only (background and captions), without the pages on it.
+void editorPaintOnly (benchmark::State& state, bool modulationPage, bool cold)
+{
+    EditorAtLargestSize fixture (modulationPage);
+    fixture.paintFrame (false, false);
+
+    for (auto _ : state)
+    {
+        fixture.paintFrame (cold, false);
+        benchmark::DoNotOptimize (fixture.target.getPixelData());
+    }
+}
+
 BENCHMARK_CAPTURE (fullRepaint, main_warm, false, false)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullRepaint, main_cold, false, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullRepaint, modulation_warm, true, false)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullRepaint, modulation_cold, true, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorPaintOnly, main_warm, false, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorPaintOnly, main_cold, false, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorPaintOnly, modulation_cold, true, true)->Unit (benchmark::kMillisecond);
 } // namespace
 
 int main (int argc, char** argv)

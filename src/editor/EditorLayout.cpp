@@ -212,6 +212,10 @@ void TovraniAudioProcessorEditor::paint (juce::Graphics& g)
         juce::Graphics cacheGraphics (backgroundCache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         drawBackground (cacheGraphics);
+
+        if (! modulationPageShown && chevronImage.isValid())
+            paintChevronContent (backgroundCache, scale);
+
         backgroundCachePage = modulationPageShown;
         backgroundCacheScale = scale;
     }
@@ -274,54 +278,162 @@ void TovraniAudioProcessorEditor::drawBackground (juce::Graphics& g)
     const auto content = juce::Rectangle<int> (0, headerHeight, W, cH);
     const float top = (float) headerHeight, bottom = (float) (headerHeight + cH);
 
+    // On the main page the chevron artwork fills the content area; paint adds it to the
+    // cache in one pass after this drawing (paintChevronContent).
     if (! modulationPageShown && chevronImage.isValid())
+        return;
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff231c3e), 0.0f, top,
+                                             juce::Colour (0xff050a14), (float) W, bottom, false));
+    g.fillRect (content);
+}
+
+//==============================================================================
+namespace
+{
+struct Rgba
+{
+    float r, g, b, a;
+
+    static Rgba of (juce::uint32 argb) noexcept
     {
-        const int cwi = chevronImage.getWidth(), chi = chevronImage.getHeight();
-        // The image's columns 277 and 1770 fall on the centres of the two outer columns.
-        const float a = (float) colW / 2.0f + 6.0f;
-        const float b = (float) (cw + 6) - (float) colW / 2.0f;
-        const float span = juce::jmax (b - a, 1.0f);
-        const float s = 1493.0f / span;
-        const int nearestW = juce::roundToInt ((float) W * s);
-        const int srcW = nearestW > 0 ? juce::jmin (cwi, nearestW) : 1;
-        const int srcX = juce::jlimit (0, juce::jmax (cwi - srcW, 0), juce::roundToInt (277.0f - a * s));
-        const int srcH = juce::jmax (chi, 119) - 118;
-
-        {
-            juce::Graphics::ScopedSaveState state (g);
-            g.setOpacity (0.5f);
-            // The artwork's lines are soft and a few pixels wide: nearest-pixel scaling
-            // keeps them whole at every size and costs a third less than interpolation.
-            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-            g.drawImage (chevronImage, 0, headerHeight, W, cH, srcX, 118, srcW, srcH);
-        }
-
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xb8231c3e), 0.0f, top,
-                                                 juce::Colour (0xd6050a14), (float) W, bottom, false));
-        g.fillRect (content);
-
-        if (bandY >= 77)
-        {
-            const int bY = bandY;
-            juce::ColourGradient blue (juce::Colour (0x162896e6), 0.0f, top,
-                                       juce::Colour (0x002896e6), 0.0f, (float) (bY + 35), false);
-            blue.addColour (juce::jlimit (0.0, 1.0, (double) (bY - 111) / (double) (bY - 41)), juce::Colour (0x0f2896e6));
-            g.setGradientFill (blue);
-            g.fillRect (0, headerHeight, W, juce::jmax (bY - 41, 0));
-
-            const int lowerH = headerHeight + cH - bY + 35;
-            juce::ColourGradient pink (juce::Colour (0x00eb4696), 0.0f, (float) (bY - 35),
-                                       juce::Colour (0x16eb4696), 0.0f, bottom, false);
-            pink.addColour (juce::jlimit (0.0, 1.0, 70.0 / (double) lowerH), juce::Colour (0x0feb4696));
-            g.setGradientFill (pink);
-            g.fillRect (0, bY - 35, W, juce::jmax (lowerH, 0));
-        }
+        const juce::Colour c (argb);
+        return { (float) c.getRed(), (float) c.getGreen(), (float) c.getBlue(), c.getFloatAlpha() };
     }
-    else
+
+    Rgba towards (const Rgba& other, float t) const noexcept
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff231c3e), 0.0f, top,
-                                                 juce::Colour (0xff050a14), (float) W, bottom, false));
-        g.fillRect (content);
+        return { r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t, a + (other.a - a) * t };
+    }
+};
+
+// A colour of a three-stop gradient: first at 0, middle at m, last at 1.
+Rgba threeStop (const Rgba& first, const Rgba& middle, float m, const Rgba& last, float t) noexcept
+{
+    t = juce::jlimit (0.0f, 1.0f, t);
+
+    if (t <= m)
+        return m > 0.0f ? first.towards (middle, t / m) : middle;
+
+    return m < 1.0f ? middle.towards (last, (t - m) / (1.0f - m)) : middle;
+}
+} // namespace
+
+// The main page's content area: the chevron artwork at half opacity over the background,
+// under the diagonal shade and the band's blue and pink tints. Drawing these one after
+// another through a Graphics context costs a pass (and a resampling) per layer over two
+// million pixels at the largest size; here every pixel is computed once. The artwork's
+// lines are soft and a few pixels wide, so nearest-pixel sampling keeps them whole.
+void TovraniAudioProcessorEditor::paintChevronContent (juce::Image& target, float scale)
+{
+    const int W = getWidth(), H = getHeight();
+    const auto [logoW, cw, colW] = columnMetrics (W);
+    juce::ignoreUnused (logoW);
+    const int cH = juce::jmax (H - headerHeight, 0);
+
+    if (W <= 0 || cH <= 0)
+        return;
+
+    // The source columns: image column 277 on the left column's centre, 1770 on the
+    // right column's centre.
+    const int cwi = chevronImage.getWidth(), chi = chevronImage.getHeight();
+    const float leftCentre = (float) colW / 2.0f + 6.0f;
+    const float rightCentre = (float) (cw + 6) - (float) colW / 2.0f;
+    const float s = 1493.0f / juce::jmax (rightCentre - leftCentre, 1.0f);
+    const int nearestW = juce::roundToInt ((float) W * s);
+    const int srcW = nearestW > 0 ? juce::jmin (cwi, nearestW) : 1;
+    const int srcX = juce::jlimit (0, juce::jmax (cwi - srcW, 0), juce::roundToInt (277.0f - leftCentre * s));
+    const int srcY = 118;
+    const int srcH = juce::jmax (chi, 119) - srcY;
+
+    const int pxW = target.getWidth(), pxH = target.getHeight();
+    const int firstRow = juce::jlimit (0, pxH, juce::roundToInt ((float) headerHeight * scale));
+
+    // Per column: the source column and the column's share of the diagonal shade.
+    const float shadeLength2 = (float) W * (float) W + (float) cH * (float) cH;
+    std::vector<int> sourceColumn ((size_t) pxW);
+    std::vector<float> shadeColumn ((size_t) pxW);
+
+    for (int px = 0; px < pxW; ++px)
+    {
+        const float ex = ((float) px + 0.5f) / scale;
+        sourceColumn[(size_t) px] = juce::jlimit (0, cwi - 1, srcX + (int) (ex / (float) W * (float) srcW));
+        shadeColumn[(size_t) px] = ex * (float) W / shadeLength2;
+    }
+
+    const auto background = Rgba::of (backgroundArgb);
+    const auto shadeFrom = Rgba::of (0xb8231c3e), shadeTo = Rgba::of (0xd6050a14);
+
+    // The diagonal shade along its length: what it keeps of the half-bright artwork
+    // (half of 1 - alpha) and what it adds (colour times alpha).
+    struct ShadeLayer
+    {
+        float keep, r, g, b;
+    };
+
+    constexpr int shadeSteps = 1024;
+    std::vector<ShadeLayer> shadeLayer ((size_t) shadeSteps + 1);
+    for (int i = 0; i <= shadeSteps; ++i)
+    {
+        const auto c = shadeFrom.towards (shadeTo, (float) i / (float) shadeSteps);
+        shadeLayer[(size_t) i] = { 0.5f * (1.0f - c.a), c.r * c.a, c.g * c.a, c.b * c.a };
+    }
+
+    const int bY = bandY;
+    const bool band = bY >= 77;
+    const float blueEnd = (float) (bY + 35), pinkStart = (float) (bY - 35), bottom = (float) (headerHeight + cH);
+    const float blueMiddle = juce::jlimit (0.0f, 1.0f, (float) (bY - 111) / (float) (bY - 41));
+    const float pinkLength = bottom - pinkStart;
+    const float pinkMiddle = juce::jlimit (0.0f, 1.0f, 70.0f / pinkLength);
+    const Rgba none { 0.0f, 0.0f, 0.0f, 0.0f };
+
+    jassert (target.getFormat() == juce::Image::RGB);
+    const auto rgbArt = chevronImage.getFormat() == juce::Image::RGB ? chevronImage
+                                                                     : chevronImage.convertedToFormat (juce::Image::RGB);
+    const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::writeOnly);
+    const juce::Image::BitmapData art (rgbArt, juce::Image::BitmapData::readOnly);
+
+    for (int py = firstRow; py < pxH; ++py)
+    {
+        const float ey = ((float) py + 0.5f) / scale;
+        const int sy = juce::jlimit (0, chi - 1, srcY + (int) ((ey - (float) headerHeight) / (float) cH * (float) srcH));
+
+        // The band's tints are vertical gradients: one colour per row.
+        Rgba blue = none, pink = none;
+        if (band && ey < blueEnd)
+            blue = threeStop (Rgba::of (0x162896e6), Rgba::of (0x0f2896e6), blueMiddle, Rgba::of (0x002896e6),
+                              (ey - (float) headerHeight) / (float) (bY - 41));
+        if (band && ey >= pinkStart && pinkLength > 0.0f)
+            pink = threeStop (Rgba::of (0x00eb4696), Rgba::of (0x0feb4696), pinkMiddle, Rgba::of (0x16eb4696),
+                              (ey - pinkStart) / pinkLength);
+
+        const float shadeRow = (ey - (float) headerHeight) * (float) cH / shadeLength2;
+        const auto* artRow = art.getLinePointer (sy);
+        auto* out = pixels.getLinePointer (py);
+
+        // Over the half-bright artwork x, the three layers give
+        //   ((x (1 - sa) + S sa) (1 - ba) + B ba) (1 - pa) + P pa,
+        // so a pixel is x times (1 - sa) m plus a rest, with m = (1 - ba) (1 - pa) and
+        // the band's part B ba (1 - pa) + P pa the same along the row.
+        const float m = (1.0f - blue.a) * (1.0f - pink.a);
+        const float restR = blue.r * blue.a * (1.0f - pink.a) + pink.r * pink.a;
+        const float restG = blue.g * blue.a * (1.0f - pink.a) + pink.g * pink.a;
+        const float restB = blue.b * blue.a * (1.0f - pink.a) + pink.b * pink.a;
+
+        for (int px = 0; px < pxW; ++px)
+        {
+            const auto& source = *reinterpret_cast<const juce::PixelRGB*> (artRow + sourceColumn[(size_t) px] * art.pixelStride);
+            const float t = juce::jlimit (0.0f, 1.0f, shadeColumn[(size_t) px] + shadeRow);
+            const auto& layer = shadeLayer[(size_t) (t * (float) shadeSteps)];
+            const float keep = layer.keep * m;
+
+            const float r = ((float) source.getRed() + background.r) * keep + layer.r * m + restR;
+            const float g = ((float) source.getGreen() + background.g) * keep + layer.g * m + restG;
+            const float b = ((float) source.getBlue() + background.b) * keep + layer.b * m + restB;
+
+            reinterpret_cast<juce::PixelRGB*> (out + px * pixels.pixelStride)
+                ->setARGB (0xff, (juce::uint8) (r + 0.5f), (juce::uint8) (g + 0.5f), (juce::uint8) (b + 0.5f));
+        }
     }
 }
 

@@ -200,6 +200,7 @@ private:
     void flushSettingsFile (bool force);
     void configureDelaySlider (juce::Slider&);
     void drawBackground (juce::Graphics&);
+    void paintChevronContent (juce::Image& target, float scale);
     void drawCaptions (juce::Graphics&);
     void updateGlowingSliders();
     void updateNoteReadouts();

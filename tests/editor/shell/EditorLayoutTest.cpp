@@ -126,3 +126,90 @@ TEST_F (EditorLayoutTest, BackgroundIsRedrawnOnlyWhenSizePageOrBandChange)
     EXPECT_NE (paintOnce(), main);
 }
 } // namespace
+
+namespace
+{
+// The main page's content drawn layer by layer through a Graphics context: the artwork at
+// half opacity, the diagonal shade and the band's two tints.
+juce::Image layeredContent (TovraniAudioProcessorEditor& e)
+{
+    const int W = e.getWidth(), H = e.getHeight(), cH = H - 76;
+    const auto m = TovraniAudioProcessorEditor::columnMetrics (W);
+    const float a = (float) m.colW / 2.0f + 6.0f, b = (float) (m.cw + 6) - (float) m.colW / 2.0f;
+    const float s = 1493.0f / (b - a);
+    const auto& art = e.chevronImage;
+    const int srcW = juce::jmin (art.getWidth(), juce::roundToInt ((float) W * s));
+    const int srcX = juce::jlimit (0, art.getWidth() - srcW, juce::roundToInt (277.0f - a * s));
+
+    juce::Image image (juce::Image::RGB, W, H, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff050913));
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOpacity (0.5f);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (art, 0, 76, W, cH, srcX, 118, srcW, art.getHeight() - 118);
+    }
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xb8231c3e), 0.0f, 76.0f, juce::Colour (0xd6050a14), (float) W, (float) H, false));
+    g.fillRect (0, 76, W, cH);
+
+    const int bY = e.bandY;
+    juce::ColourGradient blue (juce::Colour (0x162896e6), 0.0f, 76.0f, juce::Colour (0x002896e6), 0.0f, (float) (bY + 35), false);
+    blue.addColour ((double) (bY - 111) / (double) (bY - 41), juce::Colour (0x0f2896e6));
+    g.setGradientFill (blue);
+    g.fillRect (0, 76, W, bY - 41);
+
+    const int lowerH = H - bY + 35;
+    juce::ColourGradient pink (juce::Colour (0x00eb4696), 0.0f, (float) (bY - 35), juce::Colour (0x16eb4696), 0.0f, (float) H, false);
+    pink.addColour (70.0 / lowerH, juce::Colour (0x0feb4696));
+    g.setGradientFill (pink);
+    g.fillRect (0, bY - 35, W, lowerH);
+    return image;
+}
+
+TEST_F (EditorLayoutTest, OnePassContentMatchesTheLayersDrawnOneByOne)
+{
+    for (const auto& size : { std::pair { 1300, 960 }, std::pair { 1800, 1200 } })
+    {
+        auto& e = openEditor (size.first, size.second);
+        ASSERT_TRUE (e.chevronImage.isValid());
+
+        juce::Image painted (juce::Image::RGB, e.getWidth(), e.getHeight(), true);
+        {
+            juce::Graphics g (painted);
+            e.paint (g);
+        }
+        const auto expected = layeredContent (e);
+        const auto& cached = e.backgroundCache; // the background without the captions
+        ASSERT_EQ (cached.getWidth(), e.getWidth());
+
+        // JUCE blends each layer in 8 bits with truncation, so its picture is a few
+        // levels darker throughout; what must agree is everything apart from that bias
+        // (the artwork's place and scale, the shade's direction, the band).
+        std::vector<int> differences;
+        for (int y = 76; y < e.getHeight(); y += 3)
+        {
+            for (int x = 0; x < e.getWidth(); x += 3)
+            {
+                const auto p = cached.getPixelAt (x, y), q = expected.getPixelAt (x, y);
+                differences.push_back (p.getRed() - q.getRed());
+                differences.push_back (p.getGreen() - q.getGreen());
+                differences.push_back (p.getBlue() - q.getBlue());
+            }
+        }
+
+        double bias = 0.0;
+        for (auto d : differences)
+            bias += d;
+        bias /= (double) differences.size();
+
+        double spread = 0.0;
+        for (auto d : differences)
+            spread += std::abs (d - bias);
+        spread /= (double) differences.size();
+
+        EXPECT_LT (std::abs (bias), 5.0) << size.first;
+        EXPECT_LT (spread, 1.0) << size.first;
+    }
+}
+} // namespace

@@ -150,8 +150,10 @@ TEST_F (MainPageActionsTest, InitRestoresEveryDefaultAsOneUndoStep)
         pumpMessagesBriefly (5);
 
         for (auto* p : processor->getParameters())
+        {
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
                 EXPECT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->paramID;
+        }
 
         EXPECT_FALSE (inputMuted());
         EXPECT_FALSE (outputMuted());
