@@ -129,10 +129,12 @@ TEST_F (MainPageActionsTest, InitRestoresEveryDefaultAsOneUndoStep)
         // A varied state, set as a user would (with LINK on, the knobs meet).
         for (auto* id : { "linkTime", "linkFeedback", "linkTone", "linkMix" })
             setPlain (id, link ? 1.0f : 0.0f);
-        for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-                 { "delayL", 120.0f }, { "feedbackR", 0.8f }, { "toneL", -0.4f }, { "mixR", 0.9f }, { "freeze", 1.0f },
-                 { "timingMode", 1.0f }, { "syncDivR", 3.0f }, { "inputLevel", -12.0f },
-                 { TovraniAudioProcessor::modID (3, "Depth").toRawUTF8(), 40.0f }, { TovraniAudioProcessor::lfoID (1, "Rate").toRawUTF8(), 7.0f } })
+        const std::pair<juce::String, float> varied[] {
+            { "delayL", 120.0f }, { "feedbackR", 0.8f }, { "toneL", -0.4f }, { "mixR", 0.9f }, { "freeze", 1.0f },
+            { "timingMode", 1.0f }, { "syncDivR", 3.0f }, { "inputLevel", -12.0f },
+            { TovraniAudioProcessor::modID (3, "Depth"), 40.0f }, { TovraniAudioProcessor::lfoID (1, "Rate"), 7.0f }
+        };
+        for (const auto& [id, value] : varied)
             setPlain (id, value);
         processor->apvts.copyState();
         undo.clearUndoHistory();
