@@ -7,6 +7,8 @@
 #include "editor/ModulationRing.h"
 #include "processor/PluginProcessor.h"
 
+#include <cstring>
+
 namespace
 {
 bool isRotary (const juce::Slider& slider) noexcept
@@ -111,7 +113,7 @@ void TovraniAudioProcessorEditor::updateModulationRings()
     {
         for (size_t t = 0; t < ids.size(); ++t)
         {
-            if (juce::String (ids[t]) == id)
+            if (std::strcmp (ids[t], id) == 0)
             {
                 updateModulationRing (*slider, snapshot.assigned[t], snapshot.offsets[t]);
                 break;
