@@ -9,7 +9,12 @@ TovraniAudioProcessor::TovraniAudioProcessor()
       apvts (*this, &undoManager, "PARAMETERS", createParameterLayout())
 {
     for (size_t t = 0; t < targetIDs.size(); ++t)
+    {
         targetParameters[t] = apvts.getParameter (targetIDs[t]);
+
+        if (dynamic_cast<juce::AudioParameterFloat*> (targetParameters[t]) != nullptr)
+            targetRawValues[t] = apvts.getRawParameterValue (targetIDs[t]);
+    }
 
     cacheParameterPointers();
 

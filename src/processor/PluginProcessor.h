@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 #include "processor/ParameterPointers.h"
 #include "processor/ParameterTables.h"
@@ -224,6 +225,26 @@ public:
     // The 31 targets' plain values of this block after the matrix; in SYNC the two delay
     // slots hold the division's length in milliseconds.
     std::array<float, numModulationTargets> modulatedTargets {};
+
+private:
+    // The last normalised value each target was converted from and its plain value (NaN:
+    // none yet, so the first block converts every target).
+    std::array<float, numModulationTargets> convertedNormalised = filledWithNaN();
+    std::array<float, numModulationTargets> convertedPlain {};
+
+    // The float targets' plain values, and the last one each normalised value came from.
+    std::array<std::atomic<float>*, numModulationTargets> targetRawValues {};
+    std::array<float, numModulationTargets> normalisedFrom = filledWithNaN();
+    std::array<float, numModulationTargets> normalisedValue {};
+
+    static std::array<float, numModulationTargets> filledWithNaN() noexcept
+    {
+        std::array<float, numModulationTargets> values {};
+        values.fill (std::numeric_limits<float>::quiet_NaN());
+        return values;
+    }
+
+public:
 
     DelayLines delayLines;
     DelayMotion delayMotion;

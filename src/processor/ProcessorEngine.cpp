@@ -141,7 +141,23 @@ void TovraniAudioProcessor::updateModulatedTargets() noexcept
     std::array<float, numModulationTargets> values {};
 
     for (size_t t = 0; t < values.size(); ++t)
-        values[t] = targetParameters[t] != nullptr ? targetParameters[t]->getValue() : 0.0f;
+    {
+        if (targetRawValues[t] != nullptr)
+        {
+            // A float parameter's normalised value (getValue) is a pure function of its plain value.
+            const auto plain = targetRawValues[t]->load (std::memory_order_relaxed);
+
+            if (! (plain == normalisedFrom[t]))
+                normalisedValue[t] = targetParameters[t]->convertTo0to1 (plain);
+
+            normalisedFrom[t] = plain;
+            values[t] = normalisedValue[t];
+        }
+        else
+        {
+            values[t] = targetParameters[t] != nullptr ? targetParameters[t]->getValue() : 0.0f;
+        }
+    }
 
     const auto sync = (int) readParameter (mainParams.timingMode) != 0;
 
@@ -154,8 +170,18 @@ void TovraniAudioProcessor::updateModulatedTargets() noexcept
 
     applyModulationMatrix (values);
 
+    // The conversion is a pure function of the normalised value, and most targets hold still
+    // from block to block: an unchanged value keeps its last plain value.
     for (size_t t = 0; t < values.size(); ++t)
-        modulatedTargets[t] = targetParameters[t] != nullptr ? targetParameters[t]->convertFrom0to1 (values[t]) : 0.0f;
+    {
+        if (targetParameters[t] == nullptr)
+            convertedPlain[t] = 0.0f;
+        else if (! (values[t] == convertedNormalised[t]))
+            convertedPlain[t] = targetParameters[t]->convertFrom0to1 (values[t]);
+
+        convertedNormalised[t] = values[t];
+        modulatedTargets[t] = convertedPlain[t];
+    }
 
     if (sync)
     {
