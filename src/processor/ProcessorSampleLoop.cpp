@@ -55,6 +55,19 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     // Crossfeed, ping-pong and the bucket brigade's low parts at 0 leave the pair as it is.
     const auto routeIdle = steady && current.crossfeed == 0.0f && rampsSettled && pingPongRamp.target == 0.0f
                            && bucketBrigadeSilent;
+    // A side whose tone coefficients hold over the block needs no division per sample.
+    ToneGains steadyToneGains[2];
+    const ToneGains* toneGains[2] {};
+
+    for (int side = 0; side < 2; ++side)
+    {
+        if (std::memcmp (&previous.tone[side], &current.tone[side], sizeof (ToneCoefficients)) == 0)
+        {
+            steadyToneGains[side] = ToneGains::from (current.tone[side]);
+            toneGains[side] = &steadyToneGains[side];
+        }
+    }
+
     auto sideGainsSettled = sideGain[0] == sideGainTarget[0] && sideGain[1] == sideGainTarget[1];
 
     // Inputs of the idle stages, run through them after each chunk.
@@ -162,7 +175,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             }
             else
             {
-                feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight);
+                feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight, toneGains);
             }
 
             // Repeat pitch; the shifters are fed every sample, also while the ramp is 0.
@@ -212,6 +225,8 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         frame.signalAge = repeatGate.signalAge;
         frame.gateLimit = gateLimit;
         frame.freeze = freeze;
+        frame.toneGains[0] = toneGains[0];
+        frame.toneGains[1] = toneGains[1];
 
         auto y = outputStage.process (frame, v, outputSettings);
         outputLimiter.process (y, v.limiterThreshold);

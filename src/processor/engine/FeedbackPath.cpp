@@ -81,13 +81,14 @@ StereoSample FeedbackPath::route (StereoSample feedback, StereoSample lowPart, f
 }
 
 void FeedbackPath::applyFeedbackTone (StereoSample& x, const ToneCoefficients& left,
-                                      const ToneCoefficients& right, float weight) noexcept
+                                      const ToneCoefficients& right, float weight,
+                                      const ToneGains* const (&gains)[2]) noexcept
 {
     if (! (weight > 0.0f))
         return;
 
-    x[0] = feedbackTone[0].processFeedback (x[0], left, weight);
-    x[1] = feedbackTone[1].processFeedback (x[1], right, weight);
+    x[0] = feedbackTone[0].processFeedback (x[0], left, weight, gains[0]);
+    x[1] = feedbackTone[1].processFeedback (x[1], right, weight, gains[1]);
 }
 
 void FeedbackPath::feedFeedbackTone (const float* left, const float* right, int count,

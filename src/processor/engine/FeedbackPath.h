@@ -68,8 +68,12 @@ public:
                                float crossfeed, float pingPong) noexcept;
 
     // The feedback tone per side; does nothing (states untouched) while weight <= 0.
+    // gains: ToneGains of a side whose coefficients hold over the block, else null.
     void applyFeedbackTone (StereoSample& x, const ToneCoefficients& left,
-                            const ToneCoefficients& right, float weight) noexcept;
+                            const ToneCoefficients& right, float weight,
+                            const ToneGains* const (&gains)[2] = noToneGains) noexcept;
+
+    static constexpr const ToneGains* noToneGains[2] {};
 
     // While the tone passes the feedback unchanged (blend 0 on both sides, steady
     // coefficients): the filters run over the count inputs afterwards, to keep them current.

@@ -62,7 +62,7 @@ StereoSample OutputStage::process (const OutputFrame& frame, const BlockValues& 
     for (int side = 0; side < 2; ++side)
     {
         const auto s = (size_t) side;
-        const auto wet = outputTone[s].processOutput (frame.wet[s], v.tone[s], v.outputToneWeight)
+        const auto wet = outputTone[s].processOutput (frame.wet[s], v.tone[s], v.outputToneWeight, frame.toneGains[s])
                          * frame.gateEnvelope[s];
         const auto bypass = bypassRamp[s].advance();
         const auto duck = duckGain (side, frame.dry[s], settings.duck);

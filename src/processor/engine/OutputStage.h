@@ -34,6 +34,7 @@ struct OutputFrame
     std::array<juce::int64, 2> signalAge {};
     std::array<double, 2> gateLimit {};
     float freeze = 0.0f;        // freeze ramp value
+    const ToneGains* toneGains[2] {}; // of a side whose tone coefficients hold over the block
 };
 
 // The wet signal's way out: output tone, gate envelope, bypass, ducking under the input,

@@ -1,10 +1,12 @@
 #include "processor/engine/ToneFilter.h"
 
-float ToneFilter::blendFiltered (float x, const ToneCoefficients& c) noexcept
+float ToneFilter::blendFiltered (float x, const ToneCoefficients& c, const ToneGains* gains) noexcept
 {
     const auto k = c.damping;
-    const auto low = lowPass.process (x, c.lowPassG, k);
-    const auto high = highPass.process (x, c.highPassG, k);
+    const auto low = gains != nullptr ? lowPass.process (x, c.lowPassG, gains->lowH, gains->lowGH)
+                                      : lowPass.process (x, c.lowPassG, k);
+    const auto high = gains != nullptr ? highPass.process (x, c.highPassG, gains->highH, gains->highGH)
+                                       : highPass.process (x, c.highPassG, k);
 
     if (c.blend < 0.0f)
         return x + (-c.blend) * (low.low - x);
@@ -13,22 +15,22 @@ float ToneFilter::blendFiltered (float x, const ToneCoefficients& c) noexcept
     return x + c.blend * (highOutput - x);
 }
 
-float ToneFilter::processFeedback (float x, const ToneCoefficients& c, float weight) noexcept
+float ToneFilter::processFeedback (float x, const ToneCoefficients& c, float weight, const ToneGains* gains) noexcept
 {
     if (! (weight > 0.0f))
         return x;
 
-    const auto filtered = blendFiltered (x, c);
+    const auto filtered = blendFiltered (x, c, gains);
     const auto compensated = x + c.compensation * (filtered - x);
     return x + weight * (compensated - x);
 }
 
-float ToneFilter::processOutput (float x, const ToneCoefficients& c, float weight) noexcept
+float ToneFilter::processOutput (float x, const ToneCoefficients& c, float weight, const ToneGains* gains) noexcept
 {
     if (! (weight > 0.0f))
         return x;
 
-    const auto filtered = blendFiltered (x, c);
+    const auto filtered = blendFiltered (x, c, gains);
     return x + weight * (filtered - x);
 }
 
@@ -45,10 +47,11 @@ void ToneFilter::feed (ToneFilter (&sides)[2], const float* left, const float* r
     for (int lane = 0; lane < 4; ++lane)
     {
         const auto& c = *tones[lane];
-        const auto gain = lane % 2 == 0 ? c.lowPassG : c.highPassG;
-        g[lane] = gain;
-        h[lane] = 1.0f / (1.0f + gain * (gain + c.damping));
-        gh[lane] = gain * h[lane];
+        const auto gains = ToneGains::from (c);
+        const auto lowLane = lane % 2 == 0;
+        g[lane] = lowLane ? c.lowPassG : c.highPassG;
+        h[lane] = lowLane ? gains.lowH : gains.highH;
+        gh[lane] = lowLane ? gains.lowGH : gains.highGH;
         s1[lane] = states[lane]->s1;
         s2[lane] = states[lane]->s2;
     }

@@ -35,6 +35,23 @@ struct SvfState
     }
 };
 
+// h = 1 / (1 + g (g + k)) and g h of both filters of a side, worked out once while its
+// coefficients hold for a whole block; with them a sample needs no division.
+struct ToneGains
+{
+    float lowH = 1.0f, lowGH = 0.0f, highH = 1.0f, highGH = 0.0f;
+
+    static ToneGains from (const ToneCoefficients& c) noexcept
+    {
+        ToneGains gains;
+        gains.lowH = 1.0f / (1.0f + c.lowPassG * (c.lowPassG + c.damping));
+        gains.highH = 1.0f / (1.0f + c.highPassG * (c.highPassG + c.damping));
+        gains.lowGH = c.lowPassG * gains.lowH;
+        gains.highGH = c.highPassG * gains.highH;
+        return gains;
+    }
+};
+
 // One side's tone filter: a low-pass and a high-pass state-variable filter fed with the same
 // input. Both filters run on every processed sample, so switching the tone knob between the
 // low-pass and high-pass halves finds both states current.
@@ -49,8 +66,9 @@ class ToneFilter
 public:
     void reset() noexcept { lowPass = {}; highPass = {}; }
 
-    float processFeedback (float x, const ToneCoefficients& c, float weight) noexcept;
-    float processOutput (float x, const ToneCoefficients& c, float weight) noexcept;
+    // gains, when given, are ToneGains::from (c).
+    float processFeedback (float x, const ToneCoefficients& c, float weight, const ToneGains* gains = nullptr) noexcept;
+    float processOutput (float x, const ToneCoefficients& c, float weight, const ToneGains* gains = nullptr) noexcept;
 
     // Runs both filters of both sides over count inputs with steady coefficients, the
     // outputs unused. At blend 0 the tone passes its input unchanged, yet the states must
@@ -60,7 +78,7 @@ public:
 
 private:
     // Runs both filters and returns x + u * (filtered - x).
-    float blendFiltered (float x, const ToneCoefficients& c) noexcept;
+    float blendFiltered (float x, const ToneCoefficients& c, const ToneGains* gains) noexcept;
 
     SvfState lowPass, highPass;
 };
