@@ -67,6 +67,17 @@ void FeedbackPitchShifter::feed (const float* input, int count) noexcept
     writtenSinceClear = (int) std::min ((long long) writtenSinceClear + count, (long long) size);
 }
 
+[[gnu::noinline, gnu::cold]] void FeedbackPitchShifter::silenceOlderThanClear (int i, int j, float& a, float& b) const noexcept
+{
+    // Since a clear only what was written after it holds sound; the sample at the write
+    // position (age 0) is this sample's input.
+    const auto size = (int) buffer.size();
+    const auto ageOf = [this, size] (int index) { return index <= writePosition ? writePosition - index
+                                                                                : writePosition - index + size; };
+    a = ageOf (i) < writtenSinceClear ? a : 0.0f;
+    b = ageOf (j) < writtenSinceClear ? b : 0.0f;
+}
+
 float FeedbackPitchShifter::tap (double delay) const noexcept
 {
     const auto size = (int) buffer.size();
@@ -81,14 +92,7 @@ float FeedbackPitchShifter::tap (double delay) const noexcept
     auto a = buffer[(size_t) i], b = buffer[(size_t) j];
 
     if (writtenSinceClear < size)
-    {
-        // Since a clear only what was written after it holds sound; the sample at the write
-        // position (age 0) is this sample's input.
-        const auto ageOf = [this, size] (int index) { return index <= writePosition ? writePosition - index
-                                                                                    : writePosition - index + size; };
-        a = ageOf (i) < writtenSinceClear ? a : 0.0f;
-        b = ageOf (j) < writtenSinceClear ? b : 0.0f;
-    }
+        silenceOlderThanClear (i, j, a, b);
 
     return a + (b - a) * fraction;
 }

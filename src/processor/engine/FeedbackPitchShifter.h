@@ -33,6 +33,9 @@ public:
 
 private:
     float tap (double delay) const noexcept;
+    // Out of tap's common path: zeroes a and b (the samples at i and j) where they are older
+    // than the last clear.
+    void silenceOlderThanClear (int i, int j, float& a, float& b) const noexcept;
 
     void wrote() noexcept;
 
