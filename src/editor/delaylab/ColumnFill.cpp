@@ -3,21 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int blockWidth = 16;
 constexpr int blockBytes = blockWidth * 3;
 
-// Blends one premultiplied colour over a block of RGB pixels (the pattern holds the colour
-// once per pixel, as the pixels lie in memory). The arithmetic stays in 16 bits so the
-// compiler can vectorise the loop with plain SSE2.
-void blendBlock (juce::uint8* bytes, int numBytes, const juce::uint8* pattern, juce::uint16 keep) noexcept
+// Blends one premultiplied colour over a block of RGB pixels: out = colour + in * keep / 256,
+// at most 255, in the bytes whose mask is 0xff. The pattern holds the colour's bytes once
+// per pixel, as the pixels lie in memory, widened to 16 bits as the arithmetic is.
+void blendBytes (juce::uint8* bytes, int numBytes, const juce::uint16* pattern, juce::uint16 keep,
+                 const juce::uint8* mask) noexcept
 {
     for (int i = 0; i < numBytes; ++i)
     {
         const auto sum = (juce::uint16) (pattern[i] + (juce::uint16) ((juce::uint16) (bytes[i] * keep) >> 8));
-        bytes[i] = (juce::uint8) std::min<juce::uint16> (255, sum);
+        const auto blended = (juce::uint8) std::min<juce::uint16> (255, sum);
+        bytes[i] = (juce::uint8) ((blended & mask[i]) | (bytes[i] & (juce::uint8) ~mask[i]));
     }
+}
+
+// A whole block of the above: three 16-byte vectors with SSE2, where the pack's unsigned
+// saturation does the clamp and the mask a branch-free select.
+void blendBlock (juce::uint8* bytes, const juce::uint16* pattern, juce::uint16 keep, const juce::uint8* mask) noexcept
+{
+#if defined(__SSE2__)
+    const auto k = _mm_set1_epi16 ((short) keep);
+    const auto zero = _mm_setzero_si128();
+
+    for (int j = 0; j < blockBytes; j += 16)
+    {
+        const auto in = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bytes + j));
+        const auto m = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (mask + j));
+        const auto low = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (in, zero), k), 8),
+                                        _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pattern + j)));
+        const auto high = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (in, zero), k), 8),
+                                         _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pattern + j + 8)));
+        const auto blended = _mm_packus_epi16 (low, high);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (bytes + j),
+                          _mm_or_si128 (_mm_and_si128 (m, blended), _mm_andnot_si128 (m, in)));
+    }
+#else
+    blendBytes (bytes, blockBytes, pattern, keep, mask);
+#endif
 }
 } // namespace
 
@@ -38,9 +69,13 @@ void ColumnFill::prepareRowColours (const juce::ColourGradient& gradient, int fi
         const auto colour = gradient.getColourAtPosition (position).getPixelARGB();  // premultiplied
         rowColours[(size_t) r] = colour;
 
-        auto* pattern = reinterpret_cast<juce::PixelRGB*> (rowPatterns.data() + (size_t) r * blockBytes);
-        for (int i = 0; i < blockWidth; ++i)
-            pattern[i].setARGB (0xff, colour.getRed(), colour.getGreen(), colour.getBlue());
+        juce::PixelRGB pixel;
+        pixel.setARGB (0xff, colour.getRed(), colour.getGreen(), colour.getBlue());
+        const auto* pixelBytes = reinterpret_cast<const juce::uint8*> (&pixel);
+        auto* pattern = rowPatterns.data() + (size_t) r * blockBytes;
+
+        for (int i = 0; i < blockBytes; ++i)
+            pattern[i] = pixelBytes[i % 3];
     }
 }
 
@@ -120,61 +155,125 @@ void ColumnFill::fill (juce::Image& image, const juce::Point<float>* points, int
     const auto columns = right - left;
     measureRuns (points, numPoints, baseline, left, columns);
 
-    // The pixels in blocks of columns, so the writes stay in a few cache lines.
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    blendFullRows (pixels, left, columns, firstRow, lastRow);
+    blendEdgeRows (pixels, left, columns, firstRow, lastRow);
+}
 
-    for (int block = 0; block < columns; block += blockWidth)
+// The rows each column covers whole, row by row: a column joins the row mask where its
+// whole rows start and leaves it after they end, so each row is one pass of blends over
+// the blocks that hold a covered column, the same colour across the row.
+void ColumnFill::blendFullRows (juce::Image::BitmapData& pixels, int left, int columns, int firstRow, int lastRow)
+{
+    // Each column's whole rows start and end as events, put in row order by counting.
+    const auto numRows = lastRow - firstRow + 2;
+    rowEventStarts.assign ((size_t) numRows + 1, 0);
+    auto numEvents = 0;
+
+    const auto wholeRows = [&] (int c)
     {
-        const auto blockEnd = std::min (block + blockWidth, columns);
-        const auto [lowest, highestLow] = std::minmax_element (runLow.begin() + block, runLow.begin() + blockEnd);
-        const auto [lowestHigh, highest] = std::minmax_element (runHigh.begin() + block, runHigh.begin() + blockEnd);
-        const auto rowFrom = std::max (firstRow, (int) std::floor (*lowest));
-        const auto rowTo = std::min (lastRow, (int) std::ceil (*highest) - 1);
+        return std::pair { std::max (firstRow, (int) std::ceil (runLow[(size_t) c])),
+                           std::min (lastRow, (int) std::floor (runHigh[(size_t) c]) - 1) };
+    };
 
-        // Rows that every column of the block covers whole: one vectorised blend per row.
-        const auto wholeFrom = std::max (rowFrom, (int) std::ceil (*highestLow));
-        const auto wholeTo = std::min (rowTo, (int) std::floor (*lowestHigh) - 1);
-
-        for (int r = wholeFrom; r <= wholeTo; ++r)
+    for (int c = 0; c < columns; ++c)
+    {
+        if (const auto [from, to] = wholeRows (c); from <= to)
         {
-            auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (r)) + left + block;
-            blendBlock (reinterpret_cast<juce::uint8*> (line), (blockEnd - block) * 3,
-                        rowPatterns.data() + (size_t) r * blockBytes,
-                        (juce::uint16) (256 - rowColours[(size_t) r].getAlpha()));
+            ++rowEventStarts[(size_t) (from - firstRow + 1)];
+            ++rowEventStarts[(size_t) (to + 1 - firstRow + 1)];
+            numEvents += 2;
+        }
+    }
+
+    if (numEvents == 0)
+        return;
+
+    for (size_t i = 1; i < rowEventStarts.size(); ++i)
+        rowEventStarts[i] += rowEventStarts[i - 1];
+
+    events.resize ((size_t) numEvents);
+    auto& placed = rowEventSlots;
+    placed = rowEventStarts;
+
+    for (int c = 0; c < columns; ++c)
+    {
+        if (const auto [from, to] = wholeRows (c); from <= to)
+        {
+            events[(size_t) placed[(size_t) (from - firstRow)]++] = { from, c, true };
+            events[(size_t) placed[(size_t) (to + 1 - firstRow)]++] = { to + 1, c, false };
+        }
+    }
+
+    const auto numBlocks = (columns + blockWidth - 1) / blockWidth;
+    rowMask.assign ((size_t) numBlocks * blockBytes, 0);
+    blockCoverage.assign ((size_t) numBlocks, 0);
+    auto next = events.begin();
+
+    for (auto r = next->row; r <= lastRow && next != events.end(); ++r)
+    {
+        for (; next != events.end() && next->row == r; ++next)
+        {
+            std::fill_n (rowMask.data() + (size_t) next->column * 3, 3, (juce::uint8) (next->starts ? 0xff : 0));
+            blockCoverage[(size_t) (next->column / blockWidth)] += next->starts ? 1 : -1;
         }
 
-        // The rest of each column's run, above and below that band, pixel by pixel. Within
-        // a block the columns share their cache lines.
-        for (int c = block; c < blockEnd; ++c)
+        auto* line = pixels.getLinePointer (r) + (size_t) left * 3;
+        const auto* pattern = rowPatterns.data() + (size_t) r * blockBytes;
+        const auto keep = (juce::uint16) (256 - rowColours[(size_t) r].getAlpha());
+
+        for (int b = 0; b < numBlocks; ++b)
         {
-            const auto low = runLow[(size_t) c], high = runHigh[(size_t) c];
-            const auto from = std::max (firstRow, (int) std::floor (low));
-            const auto to = std::min (lastRow, (int) std::ceil (high) - 1);
-            auto* column = pixels.getPixelPointer (left + c, 0);
+            if (blockCoverage[(size_t) b] == 0)
+                continue;
 
-            const auto blendRows = [&] (int first, int last)
-            {
-                for (int r = first; r <= last; ++r)
-                {
-                    auto* pixel = reinterpret_cast<juce::PixelRGB*> (column + (size_t) r * (size_t) pixels.lineStride);
-                    const auto coverage = std::min (high, (float) r + 1.0f) - std::max (low, (float) r);
+            const auto offset = (size_t) b * blockBytes;
+            const auto width = std::min (blockWidth, columns - b * blockWidth);
 
-                    if (coverage >= 0.999f)
-                        pixel->blend (rowColours[(size_t) r]);
-                    else if (coverage > 0.0f)
-                        pixel->blend (rowColours[(size_t) r], (juce::uint32) (coverage * 256.0f));
-                }
-            };
-
-            if (wholeTo < wholeFrom)
-            {
-                blendRows (from, to);
-            }
+            if (width == blockWidth)
+                blendBlock (line + offset, pattern, keep, rowMask.data() + offset);
             else
+                blendBytes (line + offset, width * 3, pattern, keep, rowMask.data() + offset);
+        }
+    }
+}
+
+// The rows at the two ends of each column's run, covered in proportion.
+void ColumnFill::blendEdgeRows (juce::Image::BitmapData& pixels, int left, int columns, int firstRow, int lastRow)
+{
+    const auto stride = (size_t) pixels.lineStride;
+
+    for (int c = 0; c < columns; ++c)
+    {
+        const auto low = runLow[(size_t) c], high = runHigh[(size_t) c];
+        const auto from = std::max (firstRow, (int) std::floor (low));
+        const auto to = std::min (lastRow, (int) std::ceil (high) - 1);
+        const auto wholeFrom = std::max (firstRow, (int) std::ceil (low));
+        const auto wholeTo = std::min (lastRow, (int) std::floor (high) - 1);
+        auto* column = pixels.getPixelPointer (left + c, 0);
+
+        const auto blendRows = [&] (int first, int last)
+        {
+            for (int r = first; r <= last; ++r)
             {
-                blendRows (from, std::min (to, wholeFrom - 1));
-                blendRows (std::max (from, wholeTo + 1), to);
+                auto* pixel = reinterpret_cast<juce::PixelRGB*> (column + (size_t) r * stride);
+                const auto coverage = std::min (high, (float) r + 1.0f) - std::max (low, (float) r);
+
+                if (coverage >= 0.999f)
+                    pixel->blend (rowColours[(size_t) r]);
+                else if (coverage > 0.0f)
+                    pixel->blend (rowColours[(size_t) r], (juce::uint32) (coverage * 256.0f));
             }
+        };
+
+        if (wholeTo < wholeFrom)
+        {
+            blendRows (from, to);
+        }
+        else
+        {
+            blendRows (from, wholeFrom - 1);
+            blendRows (wholeTo + 1, to);
         }
     }
 }

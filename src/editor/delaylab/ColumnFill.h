@@ -21,8 +21,19 @@ public:
 private:
     void prepareRowColours (const juce::ColourGradient& gradient, int firstRow, int lastRow);
     void measureRuns (const juce::Point<float>* points, int numPoints, float baseline, int left, int columns);
+    void blendFullRows (juce::Image::BitmapData&, int left, int columns, int firstRow, int lastRow);
+    void blendEdgeRows (juce::Image::BitmapData&, int left, int columns, int firstRow, int lastRow);
+
+    struct Event
+    {
+        int row, column;
+        bool starts;
+    };
 
     std::vector<juce::PixelARGB> rowColours;
-    std::vector<juce::uint8> rowPatterns;
+    std::vector<juce::uint16> rowPatterns;
     std::vector<float> runLow, runHigh;
+    std::vector<Event> events;
+    std::vector<juce::uint8> rowMask;
+    std::vector<int> blockCoverage, rowEventStarts, rowEventSlots;
 };

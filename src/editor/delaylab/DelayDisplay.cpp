@@ -10,6 +10,16 @@ namespace
 {
 constexpr int outputRingSize = TovraniAudioProcessor::outputRingSize;
 
+// Copies an image's pixels into another RGB image of the same size.
+void copyPixels (const juce::Image& source, juce::Image& destination)
+{
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (destination, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < source.getHeight(); ++y)
+        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (source.getWidth() * from.pixelStride));
+}
+
 bool isPopupClick (const juce::ModifierKeys& mods) noexcept
 {
     // Control-click acts as a right click, as on the Mac.
@@ -203,13 +213,7 @@ void DelayDisplay::paintOnCanvas (juce::Graphics& g, const juce::Image& frame, D
     if (canvas.getBounds() != frame.getBounds())
         canvas = juce::Image (juce::Image::RGB, frame.getWidth(), frame.getHeight(), false);
 
-    {
-        const juce::Image::BitmapData from (frame, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData to (canvas, juce::Image::BitmapData::writeOnly);
-
-        for (int y = 0; y < frame.getHeight(); ++y)
-            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (frame.getWidth() * from.pixelStride));
-    }
+    copyPixels (mode == DisplayMode::hybrid ? hybridFrameFor (frame, scale) : frame, canvas);
 
     {
         juce::Graphics canvasGraphics (canvas);
@@ -217,9 +221,6 @@ void DelayDisplay::paintOnCanvas (juce::Graphics& g, const juce::Image& frame, D
         columnCanvas = &canvas;
         canvasScale = scale;
         const auto area = plotArea();
-
-        if (mode == DisplayMode::hybrid)
-            paintEchoCurves (canvasGraphics, area);
 
         if (mode == DisplayMode::spectrum)
             paintSpectrum (canvasGraphics, area);
@@ -230,6 +231,26 @@ void DelayDisplay::paintOnCanvas (juce::Graphics& g, const juce::Image& frame, D
     }
 
     drawCached (g, canvas);
+}
+
+const juce::Image& DelayDisplay::hybridFrameFor (const juce::Image& frame, float scale)
+{
+    const auto values = EchoModelValues::read (audioProcessor).toArray();
+
+    if (hybridFrame.isValid() && hybridFrameBase == frame && values == hybridFrameValues)
+        return hybridFrame;
+
+    if (hybridFrame.getBounds() != frame.getBounds())
+        hybridFrame = juce::Image (juce::Image::RGB, frame.getWidth(), frame.getHeight(), false);
+
+    copyPixels (frame, hybridFrame);
+    hybridFrameBase = frame;
+    hybridFrameValues = values;
+
+    juce::Graphics g (hybridFrame);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    paintEchoCurves (g, plotArea());
+    return hybridFrame;
 }
 
 void DelayDisplay::fillShape (juce::Graphics& g, const std::vector<juce::Point<float>>& polyline, float baseline,

@@ -87,6 +87,10 @@ private:
     // are filled column by column (see fillShape).
     void paintOnCanvas (juce::Graphics&, const juce::Image& frame, DisplayMode mode, float scale);
 
+    // Hybrid's background with the echo arches over it: they change only with the model's
+    // inputs, so they are drawn again only then, not with every new trace.
+    const juce::Image& hybridFrameFor (const juce::Image& frame, float scale);
+
     // Fills the shape between the polyline and the baseline (logical coordinates) with the
     // vertical gradient: column by column on the canvas while it is set, else as a path.
     void fillShape (juce::Graphics&, const std::vector<juce::Point<float>>& polyline, float baseline,
@@ -131,6 +135,8 @@ private:
 
     BackgroundKey backgroundKey;
     juce::Image background, canvas;
+    juce::Image hybridFrame, hybridFrameBase;
+    std::array<float, EchoModelValues::numValues> hybridFrameValues {};
     juce::Image* columnCanvas = nullptr;
     float canvasScale = 1.0f;
     ColumnFill columnFill;

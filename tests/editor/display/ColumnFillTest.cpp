@@ -13,6 +13,23 @@ juce::Image darkImage()
     return image;
 }
 
+// The closed polyline filled by the path renderer, as the reference.
+juce::Image pathFilled (const std::vector<juce::Point<float>>& points, const juce::ColourGradient& gradient)
+{
+    auto image = darkImage();
+    juce::Path path;
+    path.startNewSubPath (points.front());
+
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo (points[i]);
+
+    path.closeSubPath();
+    juce::Graphics g (image);
+    g.setGradientFill (gradient);
+    g.fillPath (path);
+    return image;
+}
+
 int largestDifference (const juce::Image& a, const juce::Image& b)
 {
     auto largest = 0;
@@ -52,18 +69,7 @@ TEST (ColumnFill, MatchesAPathFillOfTheSameSteps)
         const juce::ColourGradient gradient (juce::Colour (0xee24d6ff), 0.0f, baseline, juce::Colour (0x1124d6ff), 0.0f,
                                              baseline + direction * 22.0f, false);
 
-        auto expected = darkImage();
-        {
-            juce::Path path;
-            path.startNewSubPath (points.front());
-            for (size_t i = 1; i < points.size(); ++i)
-                path.lineTo (points[i]);
-            path.closeSubPath();
-
-            juce::Graphics g (expected);
-            g.setGradientFill (gradient);
-            g.fillPath (path);
-        }
+        const auto expected = pathFilled (points, gradient);
 
         auto filled = darkImage();
         ColumnFill().fill (filled, points.data(), (int) points.size(), baseline, gradient);
@@ -72,6 +78,38 @@ TEST (ColumnFill, MatchesAPathFillOfTheSameSteps)
         EXPECT_NE (filled.getPixelAt (14, (int) (baseline + direction * 10.0f)), juce::Colour (0xff102030));
         EXPECT_EQ (filled.getPixelAt (24, (int) (baseline + direction * 3.0f)), juce::Colour (0xff102030))
             << "a column at the baseline stays empty";
+    }
+}
+
+TEST (ColumnFill, NoisyOneColumnStepsMatchAPathFill)
+{
+    // A step at every column at a random fractional height, as a noisy trace is, starting
+    // and ending inside blocks of columns: each column must get exactly its own run.
+    const float baseline = 24.5f;
+    juce::Random random (7);
+
+    for (const float direction : { -1.0f, 1.0f })
+    {
+        std::vector<juce::Point<float>> points { { 3.0f, baseline } };
+
+        for (int x = 3; x < 58; ++x)
+        {
+            const auto y = baseline + direction * 22.0f * random.nextFloat();
+            points.push_back ({ (float) x, y });
+            points.push_back ({ (float) x + 1.0f, y });
+        }
+
+        points.push_back ({ 58.0f, baseline });
+
+        const juce::ColourGradient gradient (juce::Colour (0xcc24d6ff), 0.0f, baseline, juce::Colour (0x22ef3eff),
+                                             0.0f, baseline + direction * 22.0f, false);
+
+        const auto expected = pathFilled (points, gradient);
+
+        auto filled = darkImage();
+        ColumnFill().fill (filled, points.data(), (int) points.size(), baseline, gradient);
+
+        EXPECT_LE (largestDifference (filled, expected), 6) << direction;
     }
 }
 

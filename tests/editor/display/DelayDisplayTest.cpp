@@ -241,6 +241,43 @@ TEST_F (DisplayTest, HighDensityScreensGetTheSamePictureAtTwiceThePixels)
     }
 }
 
+TEST_F (DisplayTest, HybridDrawsItsArchesAfreshWhenTheModelChanges)
+{
+    fillRingsWithNoise (*processor);
+    display.setBounds (0, 0, 400, 300);
+    display.setDisplayMode (DisplayMode::hybrid);
+
+    const auto paintFull = [] (DelayDisplay& d)
+    {
+        juce::Image image (juce::Image::RGB, 400, 300, true);
+        juce::Graphics g (image);
+        d.paint (g);
+        return image;
+    };
+
+    const auto samePixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    const auto before = paintFull (display);
+    set ("feedbackL", 0.9f);
+    set ("freeze", 1.0f);
+    const auto after = paintFull (display);
+
+    DelayDisplay fresh (*processor);
+    fresh.setBounds (0, 0, 400, 300);
+    fresh.setDisplayMode (DisplayMode::hybrid);
+
+    EXPECT_FALSE (samePixels (before, after));
+    EXPECT_TRUE (samePixels (after, paintFull (fresh))) << "the arches of the old model stayed";
+}
+
 TEST_F (DisplayTest, ASmallRepaintDrawsWhatTheFullPaintDrawsThere)
 {
     // A steady level, so the trace's edges are flat and both ways of filling agree.
