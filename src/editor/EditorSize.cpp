@@ -6,6 +6,82 @@
 
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace
+{
+constexpr auto intMin = std::numeric_limits<int>::min();
+constexpr auto intMax = std::numeric_limits<int>::max();
+
+int saturateToInt (long long value)
+{
+    return (int) std::clamp (value, (long long) intMin, (long long) intMax);
+}
+
+std::optional<int> saturateToInt (double value)
+{
+    if (! std::isfinite (value))
+        return std::nullopt;
+    return (int) std::clamp (value, (double) intMin, (double) intMax);
+}
+
+// A stored size value, read without trusting it: these come from preset files and the
+// settings file, which anyone can edit. An integer too long for int saturates (and is then
+// clamped like any other out-of-range size); a finite decimal counts by its integer part;
+// anything else (words, NaN, infinities, empty text) reads as absent.
+std::optional<int> readStoredInt (const juce::String& text)
+{
+    const auto utf8 = text.trim().toStdString();
+    const auto* first = utf8.data();
+    const auto* last = first + utf8.size();
+
+    if (first == last)
+        return std::nullopt;
+
+    long long integer = 0;
+    if (const auto [end, error] = std::from_chars (first, last, integer); end == last)
+    {
+        if (error == std::errc())
+            return saturateToInt (integer);
+        if (error == std::errc::result_out_of_range)
+            return *first == '-' ? intMin : intMax;
+    }
+
+    double decimal = 0.0;
+    if (const auto [end, error] = std::from_chars (first, last, decimal); end == last && error == std::errc())
+        return saturateToInt (decimal);
+
+    return std::nullopt;
+}
+
+std::optional<int> readStoredInt (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64())
+        return saturateToInt ((long long) (juce::int64) value);
+    if (value.isDouble())
+        return saturateToInt ((double) value);
+    if (value.isString())
+        return readStoredInt (value.toString());
+    return std::nullopt;
+}
+
+int storedIntOr (const juce::var& value, int fallback)
+{
+    return readStoredInt (value).value_or (fallback);
+}
+
+int storedIntOr (const juce::PropertiesFile& file, const char* key, int fallback)
+{
+    if (! file.containsKey (key))
+        return fallback;
+    return readStoredInt (file.getValue (key)).value_or (fallback);
+}
+} // namespace
+
 juce::PropertiesFile::Options TovraniAudioProcessorEditor::settingsFileOptions()
 {
     juce::PropertiesFile::Options options;
@@ -41,18 +117,18 @@ void TovraniAudioProcessorEditor::restoreEditorSize()
 
     int width = defaultWidth, height = defaultHeight;
 
-    if (settingsFile->getIntValue ("editorSizeVersion", 0) == sizeVersion)
+    if (storedIntOr (*settingsFile, "editorSizeVersion", 0) == sizeVersion)
     {
-        width = settingsFile->getIntValue ("editorWidth", defaultWidth);
-        height = settingsFile->getIntValue ("editorHeight", defaultHeight);
+        width = storedIntOr (*settingsFile, "editorWidth", defaultWidth);
+        height = storedIntOr (*settingsFile, "editorHeight", defaultHeight);
     }
 
     const auto& state = audioProcessor.apvts.state;
 
-    if ((int) state.getProperty ("uiSizeVersion", 0) == sizeVersion)
+    if (storedIntOr (state.getProperty ("uiSizeVersion"), 0) == sizeVersion)
     {
-        width = (int) state.getProperty ("uiWidth", width);
-        height = (int) state.getProperty ("uiHeight", height);
+        width = storedIntOr (state.getProperty ("uiWidth"), width);
+        height = storedIntOr (state.getProperty ("uiHeight"), height);
     }
 
     width = juce::jlimit (minimumWidth, maximumWidth, width);

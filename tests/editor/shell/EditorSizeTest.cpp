@@ -91,6 +91,77 @@ TEST_F (EditorSizeTest, RestoreTakesTheRightStoreAndClamps)
     }
 }
 
+// Stored sizes come from preset files and a settings file anyone can edit: each text is
+// read as a number or as absent, never with an integer overflow, and then clamped.
+TEST_F (EditorSizeTest, StoredSizeTextIsReadStrictlyThenClamped)
+{
+    struct Case
+    {
+        const char* text;
+        int width; // opened width; 0 where the text reads as absent
+    };
+
+    const Case cases[] {
+        { "1400", 1400 },
+        { "99999999999999999999999999999999999999999", 1800 },
+        { "4294968696", 1800 },
+        { "-99999999999999999999999999999999999999999", 1300 },
+        { "-1400", 1300 },
+        { "1400.9", 1400 },
+        { "1.5e3", 1500 },
+        { "1e400", 0 },
+        { "NaN", 0 },
+        { "inf", 0 },
+        { "wide", 0 },
+        { "12abc", 0 },
+        { "", 0 },
+    };
+
+    for (const bool inState : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (inState ? "state: " : "settings file: ") + c.text);
+            Editor::settingsFileLocation().deleteFile();
+            processor = makeProcessor();
+
+            // An absent state width falls back to the file's 1700; an absent file width
+            // to the default 1540.
+            const auto expected = c.width != 0 ? c.width : (inState ? 1700 : 1540);
+
+            if (inState)
+            {
+                writeSettings (4, 1700, 1111);
+                auto& state = processor->apvts.state;
+                state.setProperty ("uiSizeVersion", "4", nullptr);
+                state.setProperty ("uiWidth", juce::String (c.text), nullptr);
+            }
+            else
+            {
+                {
+                    juce::PropertiesFile file (Editor::settingsFileLocation(), Editor::settingsFileOptions());
+                    file.setValue ("editorSizeVersion", 4);
+                    file.setValue ("editorWidth", juce::String (c.text));
+                    file.setValue ("editorHeight", 1111);
+                    ASSERT_TRUE (file.save());
+                }
+            }
+
+            auto& e = openAtStoredSize();
+            EXPECT_EQ (e.getWidth(), expected);
+            EXPECT_EQ (e.getHeight(), 1111);
+            editor.reset();
+        }
+    }
+
+    // An unreadable version is no version: the stored size is ignored.
+    Editor::settingsFileLocation().deleteFile();
+    processor = makeProcessor();
+    writeState (4, 1400, 1100);
+    processor->apvts.state.setProperty ("uiSizeVersion", "99999999999999999999999", nullptr);
+    EXPECT_EQ (openAtStoredSize().getWidth(), 1540);
+}
+
 TEST_F (EditorSizeTest, RestoreWritesNothingBackUntilTheNextLayout)
 {
     writeSettings (4, 2000, 500);
