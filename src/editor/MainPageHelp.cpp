@@ -2,6 +2,7 @@
 // button explains itself.
 
 #include "editor/PluginEditor.h"
+#include "editor/SliderTooltip.h"
 
 void TovraniAudioProcessorEditor::applyTooltips()
 {
@@ -9,23 +10,28 @@ void TovraniAudioProcessorEditor::applyTooltips()
     {
         client.setTooltip (helpEnabled ? juce::String (text) : juce::String());
     };
+    // A knob's value box keeps its own copy of the tip, so knobs go through the shared helper.
+    const auto knobTip = [this] (juce::Slider& slider, const char* text)
+    {
+        setSliderTooltip (slider, helpEnabled ? juce::String (text) : juce::String());
+    };
 
     tip (logoHitArea, "TOVRANI LOGO: right-click to open About / Reference, including the Note / Hz / ms conversion chart and delay-history guide.");
     tip (deepEditPanel.delayDisplay, "TOVRANI DELAY DISPLAY: Left-click cycles Literal -> Hybrid -> Waveform -> Spectrum -> Vectorscope -> Spectrogram -> Echo Orbit -> Literal. Hybrid/Waveform use the real wet-delay peak history at a fixed amplitude scale. The default time window is one host-tempo bar (16 display beat-divisions); mouse-wheel down zooms to one beat-division and mouse-wheel up zooms out to 64 bars. LEFT is cyan above the exact centre axis and RIGHT is magenta below it. Right-click from any Delay Lab page returns to DISPLAY.");
     tip (timingModeBox, "TIMING MODE: FREE stores and displays delay time in milliseconds. You may type ms, seconds, an explicit Hz value, or a musical note name; Hz/note input is converted to one waveform period in ms. SYNC uses host-tempo divisions.");
-    tip (delayLSlider, "LEFT FREE DELAY: low knob positions are short delays and high positions are long delays. The field always displays ms. Type 65 for 65 ms, 65Hz for a 15.385 ms period, or a note such as C2 / A3+17c to convert that note period to ms.");
-    tip (delayRSlider, "RIGHT FREE DELAY: same ms-first behaviour as LEFT. Note pitch runs inversely to delay time: shorter delay = higher note; longer delay = lower note.");
-    tip (syncDivLSlider, "LEFT SYNC DIVISION: Host-tempo delay length. /2, X2, X3 and X4 transform the current musical delay length.");
-    tip (syncDivRSlider, "RIGHT SYNC DIVISION: Host-tempo delay length for the lower/right delay field.");
-    tip (feedbackLSlider, "LEFT FEEDBACK: amount returned around the left feedback loop. Fade > Falloff Curve shapes repeat decay.");
-    tip (feedbackRSlider, "RIGHT FEEDBACK: amount returned around the right feedback loop.");
-    tip (toneLSlider, "LEFT TONE: DJ-style feedback filter. Centre neutral; left low-passes/darkens; right high-passes/thins. Character > Tone Routing chooses its location.");
-    tip (toneRSlider, "RIGHT TONE: DJ-style filter for the right/lower delay path.");
-    tip (mixLSlider, "LEFT DRY/WET: blends dry and delayed signal. Right-click toggles delay bypass; double-right kills the current tail; double-left resets. LINK extends these gestures to both channels.");
-    tip (mixRSlider, "RIGHT DRY/WET: same gestures as LEFT. With LINK enabled, bypass/tail gestures apply to both channels.");
-    tip (inputLevelSlider, "INPUT LEVEL: global input gain before dry and delay paths. Right-click mutes input; any later left/right click or value movement releases the mute. Double-left resets level and mute state.");
-    tip (outputLevelSlider, "OUTPUT LEVEL: final Tovrani gain. Right-click changes this physical control to LIMITER. Double-right toggles output mute; double-left resets Output, Limiter and mute state.");
-    tip (limiterThresholdSlider, "LIMITER: final output ceiling in dBFS. Right-click returns this physical control to OUTPUT. Double-right toggles output mute; double-left resets Output, Limiter and mute state.");
+    knobTip (delayLSlider, "LEFT FREE DELAY: low knob positions are short delays and high positions are long delays. The field always displays ms. Type 65 for 65 ms, 65Hz for a 15.385 ms period, or a note such as C2 / A3+17c to convert that note period to ms.");
+    knobTip (delayRSlider, "RIGHT FREE DELAY: same ms-first behaviour as LEFT. Note pitch runs inversely to delay time: shorter delay = higher note; longer delay = lower note.");
+    knobTip (syncDivLSlider, "LEFT SYNC DIVISION: Host-tempo delay length. /2, X2, X3 and X4 transform the current musical delay length.");
+    knobTip (syncDivRSlider, "RIGHT SYNC DIVISION: Host-tempo delay length for the lower/right delay field.");
+    knobTip (feedbackLSlider, "LEFT FEEDBACK: amount returned around the left feedback loop. Fade > Falloff Curve shapes repeat decay.");
+    knobTip (feedbackRSlider, "RIGHT FEEDBACK: amount returned around the right feedback loop.");
+    knobTip (toneLSlider, "LEFT TONE: DJ-style feedback filter. Centre neutral; left low-passes/darkens; right high-passes/thins. Character > Tone Routing chooses its location.");
+    knobTip (toneRSlider, "RIGHT TONE: DJ-style filter for the right/lower delay path.");
+    knobTip (mixLSlider, "LEFT DRY/WET: blends dry and delayed signal. Right-click toggles delay bypass; double-right kills the current tail; double-left resets. LINK extends these gestures to both channels.");
+    knobTip (mixRSlider, "RIGHT DRY/WET: same gestures as LEFT. With LINK enabled, bypass/tail gestures apply to both channels.");
+    knobTip (inputLevelSlider, "INPUT LEVEL: global input gain before dry and delay paths. Right-click mutes input; any later left/right click or value movement releases the mute. Double-left resets level and mute state.");
+    knobTip (outputLevelSlider, "OUTPUT LEVEL: final Tovrani gain. Right-click changes this physical control to LIMITER. Double-right toggles output mute; double-left resets Output, Limiter and mute state.");
+    knobTip (limiterThresholdSlider, "LIMITER: final output ceiling in dBFS. Right-click returns this physical control to OUTPUT. Double-right toggles output mute; double-left resets Output, Limiter and mute state.");
     tip (linkTimeButton, "LINK TIME: mirrors delay-time edits between LEFT and RIGHT. In SYNC mode it links musical divisions.");
     tip (linkFeedbackButton, "LINK FEEDBACK: mirrors Feedback edits between LEFT and RIGHT.");
     tip (linkToneButton, "LINK TONE: mirrors DJ-style Tone edits between LEFT and RIGHT.");

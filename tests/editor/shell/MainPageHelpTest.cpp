@@ -69,6 +69,26 @@ TEST_F (MainPageHelpTest, OffOnlyTheHelpButtonExplainsItselfOnEveryControlDoes)
                    : juce::String(),
                tips[&e.timingModeBox]) << "the combo box's text field shows the same tip";
 
+    // A knob's value box is where the mouse often rests: it shows the knob's own tip.
+    for (const auto& [component, caption] : captions)
+    {
+        if (auto* slider = dynamic_cast<juce::Slider*> (component))
+        {
+            int boxes = 0;
+
+            for (auto* child : slider->getChildren())
+            {
+                if (auto* box = dynamic_cast<juce::TooltipClient*> (child))
+                {
+                    EXPECT_EQ (box->getTooltip(), tips[component]) << caption << " value box";
+                    ++boxes;
+                }
+            }
+
+            EXPECT_EQ (boxes, 1) << caption;
+        }
+    }
+
     for (auto* label : { &e.noteLabelL, &e.noteLabelR, &e.inputLabel, &e.outputLabel })
         EXPECT_EQ (tips.count (label), 0u);
 
