@@ -24,10 +24,11 @@ bool createWindowManagerAtoms()
     XFlush (display);
 
     // JUCE installs its forgiving X error handler only inside a standalone app; a test
-    // program keeps Xlib's default one, which ends the process on any error. Tests share
-    // one display with other test programs, and a window that another program destroys
-    // while JUCE asks about it (focus changes, drags) is an ordinary race there, not a
-    // fault of the test: ignore such errors as the app does.
+    // program keeps Xlib's default one, which ends the process on any error, from inside
+    // the event handler, running the static destructors under JUCE's feet. A window that
+    // another client destroys while JUCE asks about it (focus changes, drags) is an
+    // ordinary race on a shared display, not a fault of the test: ignore such errors as
+    // the app does. Every GUI test program links this file (tests/CMakeLists.txt).
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     return true;
 }
