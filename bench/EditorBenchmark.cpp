@@ -26,7 +26,10 @@ struct EditorAtLargestSize
     void paintFrame (bool cold, bool withChildren = true)
     {
         if (cold)
+        {
             editor.backgroundCache = {};
+            editor.modulationPanel.invalidateBackgroundCache();
+        }
 
         juce::Graphics g (target);
 

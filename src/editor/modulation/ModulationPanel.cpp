@@ -533,6 +533,45 @@ void ModulationPanel::dragOperationEnded (const juce::DragAndDropTarget::SourceD
 //==============================================================================
 void ModulationPanel::paint (juce::Graphics& g)
 {
+    // The panel's picture changes only with its size, the shown sub-page (and so the
+    // container's bounds) and the display scale: it is drawn once into an image at the
+    // physical resolution and blitted, instead of stretching the chevron artwork four
+    // times on every repaint.
+    const auto scale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto pxW = juce::jmax (juce::roundToInt ((float) getWidth() * scale), 1);
+    const auto pxH = juce::jmax (juce::roundToInt ((float) getHeight() * scale), 1);
+    const auto containerBounds = pageContainers[(size_t) currentSubPage].getBounds();
+
+    const auto cacheValid = backgroundCache.isValid() && backgroundCache.getWidth() == pxW
+                            && backgroundCache.getHeight() == pxH && backgroundCacheSubPage == currentSubPage
+                            && backgroundCacheScale == scale && backgroundCacheContainer == containerBounds;
+
+    if (! cacheValid)
+    {
+        // Transparent: the panel's tint lets the editor's background show through.
+        backgroundCache = juce::Image (juce::Image::ARGB, pxW, pxH, true);
+        juce::Graphics cacheGraphics (backgroundCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
+        drawBackground (cacheGraphics);
+
+        backgroundCacheSubPage = currentSubPage;
+        backgroundCacheScale = scale;
+        backgroundCacheContainer = containerBounds;
+    }
+
+    if (scale == 1.0f)
+        g.drawImageAt (backgroundCache, 0, 0);
+    else
+        g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void ModulationPanel::invalidateBackgroundCache() noexcept
+{
+    backgroundCache = {};
+}
+
+void ModulationPanel::drawBackground (juce::Graphics& g)
+{
     g.fillAll (juce::Colour (0xed101622));
     g.setColour (juce::Colour (0xff484c58));
     g.drawRect (juce::Rectangle<float> (0.5f, 0.5f, juce::jmax (0.0f, (float) getWidth() - 1.0f),

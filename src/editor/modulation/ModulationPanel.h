@@ -126,6 +126,9 @@ public:
     void resized() override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
 
+    // Drops the cached picture of the panel's background, so the next paint draws it anew.
+    void invalidateBackgroundCache() noexcept;
+
 private:
     TovraniAudioProcessor& audioProcessor;
     CaldLookAndFeel& panelLookAndFeel;
@@ -142,6 +145,10 @@ public:
 
 private:
     juce::Image chevronImage;
+    juce::Image backgroundCache;
+    int backgroundCacheSubPage = -1;
+    float backgroundCacheScale = 0.0f;
+    juce::Rectangle<int> backgroundCacheContainer;
     int currentSubPage = ModulationSubPage::lfos;
     int selectedSource = 0;
     juce::String layoutContextKey;
@@ -150,6 +157,7 @@ private:
     std::vector<juce::Component*> lookAndFeelClients;
 
     void timerCallback() override;
+    void drawBackground (juce::Graphics&);
 
     void buildLfoCard (int lfo);
     void buildWanderCard (int wander);

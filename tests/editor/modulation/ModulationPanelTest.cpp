@@ -139,6 +139,64 @@ TEST (ModulationPanel, SubPagesAndSourceSelection)
     }
 }
 
+// The panel keeps its background picture between repaints; whatever changed since the
+// last paint (sub-page, size, display scale) must show exactly as a picture drawn anew.
+TEST (ModulationPanel, CachedBackgroundFollowsPageSizeAndScale)
+{
+    PanelFixture f;
+    auto& panel = f.open();
+
+    const auto render = [&panel] (float scale)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) panel.getWidth() * scale),
+                           juce::roundToInt ((float) panel.getHeight() * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        panel.paint (g);
+        return image;
+    };
+
+    const auto countDifferences = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return -1;
+
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+        int differences = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differences += da.getPixelColour (x, y) != db.getPixelColour (x, y) ? 1 : 0;
+
+        return differences;
+    };
+
+    struct Step { const char* what; std::function<void()> change; float scale; };
+    const Step steps[] {
+        { "MATRIX", [&panel] { panel.showSubPage (ModulationSubPage::matrix); }, 1.0f },
+        { "WANDER", [&panel] { panel.showSubPage (ModulationSubPage::wander); }, 1.0f },
+        { "largest size", [&panel] { panel.setSize (PanelFixture::maximumWidth, PanelFixture::maximumHeight); }, 1.0f },
+        { "display scale 1.5", [] {}, 1.5f },
+        { "SEQ at scale 1.5", [&panel] { panel.showSubPage (ModulationSubPage::seq); }, 1.5f },
+        { "back to scale 1", [] {}, 1.0f },
+    };
+
+    auto previous = render (1.0f);
+
+    for (const auto& step : steps)
+    {
+        step.change();
+        const auto cached = render (step.scale);
+        panel.invalidateBackgroundCache();
+        const auto fresh = render (step.scale);
+
+        EXPECT_EQ (countDifferences (cached, fresh), 0) << step.what;
+        EXPECT_NE (countDifferences (cached, previous), 0) << step.what << " changed nothing";
+        previous = fresh;
+    }
+}
+
 // While the page is visible its timer fills the source histories and mirrors a
 // sequencer's auto-randomise on its dice, whoever switched it; hidden, the timer rests.
 TEST (ModulationPanel, TimerWhileVisible)
