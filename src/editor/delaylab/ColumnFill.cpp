@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -276,4 +277,60 @@ void ColumnFill::blendEdgeRows (juce::Image::BitmapData& pixels, int left, int c
             blendRows (wholeTo + 1, to);
         }
     }
+}
+
+// Fills a whole RGB image with an opaque slanted linear gradient given in logical pixels,
+// straight into its pixels but with the software renderer's own steps (its colour table,
+// its half-pixel offset and its fixed-point positions), so the picture is the one a path
+// fill gives at a fraction of the cost. Returns false, drawing nothing, for a gradient
+// that is level or upright, which the caller fills as usual.
+bool fillDiagonalGradient (juce::Image& image, juce::ColourGradient gradient, float scale)
+{
+    if (image.getFormat() != juce::Image::RGB || ! gradient.isOpaque())
+        return false;
+
+    auto transform = juce::AffineTransform::scale (scale).translated (-0.5f, -0.5f);
+
+    if (transform.isOnlyTranslation())
+    {
+        gradient.point1.applyTransform (transform);
+        gradient.point2.applyTransform (transform);
+        transform = {};
+    }
+
+    juce::HeapBlock<juce::PixelARGB> table;
+    const auto numEntries = gradient.createLookupTable (transform, table) - 1;
+    auto p1 = gradient.point1, p2 = gradient.point2;
+
+    if (! transform.isIdentity())
+    {
+        auto p3 = juce::Line<float> (p2, p1).getPointAlongLine (0.0f, 100.0f);
+        p1.applyTransform (transform);
+        p2.applyTransform (transform);
+        p3.applyTransform (transform);
+        p2 = juce::Line<float> (p2, p3).findNearestPointTo (p1);
+    }
+
+    if (std::abs (p1.x - p2.x) < 0.001f || std::abs (p1.y - p2.y) < 0.001f || numEntries < 1)
+        return false;
+
+    constexpr int scaleBits = 12;
+    auto slope = (p2.y - p1.y) / (double) (p1.x - p2.x);
+    const auto yTerm = p1.y - p1.x / slope;
+    const auto step = juce::roundToInt ((double) ((std::int64_t) numEntries << scaleBits)
+                                        / (yTerm * slope - (p2.y * slope - p2.x)));
+    slope *= step;
+
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const auto start = juce::roundToInt ((y - yTerm) * slope);
+        auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            line[x].set (table[juce::jlimit (0, numEntries, (x * step - start) >> scaleBits)]);
+    }
+
+    return true;
 }

@@ -37,3 +37,8 @@ private:
     std::vector<juce::uint8> rowMask;
     std::vector<int> blockCoverage, rowEventStarts, rowEventSlots;
 };
+
+// Fills a whole RGB image with an opaque slanted linear gradient given in logical pixels,
+// drawn at the given pixel scale, as the software renderer's gradient fill of the image's
+// bounds would. Returns false, drawing nothing, for a level or upright gradient.
+bool fillDiagonalGradient (juce::Image& image, juce::ColourGradient gradient, float scale);

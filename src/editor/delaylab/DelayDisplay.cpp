@@ -20,6 +20,14 @@ void copyPixels (const juce::Image& source, juce::Image& destination)
         std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (source.getWidth() * from.pixelStride));
 }
 
+// The display's backdrop: dark teal at the top left through navy to dark plum.
+juce::ColourGradient frameGradient (float w, float h)
+{
+    juce::ColourGradient gradient (juce::Colour (0xff05141f), 0.0f, 0.0f, juce::Colour (0xff1c0822), w, h, false);
+    gradient.addColour (0.48, juce::Colour (0xff080e1d));
+    return gradient;
+}
+
 bool isPopupClick (const juce::ModifierKeys& mods) noexcept
 {
     // Control-click acts as a right click, as on the Mac.
@@ -323,6 +331,13 @@ const juce::Image& DelayDisplay::backgroundFor (DisplayMode mode, float scale)
                               std::max (1, juce::roundToInt ((float) key.height * scale)), false);
     juce::Graphics bg (background);
     bg.addTransform (juce::AffineTransform::scale (scale));
+
+    if (! fillDiagonalGradient (background, frameGradient ((float) key.width, (float) key.height), scale))
+    {
+        bg.setGradientFill (frameGradient ((float) key.width, (float) key.height));
+        bg.fillRect (getLocalBounds());
+    }
+
     paintFrame (bg);
     paintStaticDecorations (bg, key.mode);
     return background;
@@ -331,12 +346,6 @@ const juce::Image& DelayDisplay::backgroundFor (DisplayMode mode, float scale)
 void DelayDisplay::paintFrame (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-
-    juce::ColourGradient gradient (juce::Colour (0xff05141f), 0.0f, 0.0f, juce::Colour (0xff1c0822), w, h, false);
-    gradient.addColour (0.48, juce::Colour (0xff080e1d));
-    g.setGradientFill (gradient);
-    g.fillRect (getLocalBounds());
-
     g.setColour (DisplayColours::border);
     g.drawRect (juce::Rectangle<float> (0.5f, 0.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f)), 1.0f);
 }

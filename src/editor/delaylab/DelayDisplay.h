@@ -81,7 +81,7 @@ private:
     // kept as an image at the screen's pixel scale.
     const juce::Image& backgroundFor (DisplayMode mode, float scale);
     void drawCached (juce::Graphics&, const juce::Image&) const;
-    void paintFrame (juce::Graphics&);
+    void paintFrame (juce::Graphics&);  // the border; the backdrop's gradient is filled before
 
     // The modes with large filled shapes draw on a copy of the background, where the shapes
     // are filled column by column (see fillShape).

@@ -135,3 +135,28 @@ TEST (ColumnFill, IgnoresShapesOutsideTheImageAndBrokenInput)
     fill.fill (image, deep, 2, 10.0f, gradient);  // reaches past the bottom: clipped
     EXPECT_EQ (image.getPixelAt (20, 47), juce::Colours::white);
 }
+
+TEST (ColumnFill, DiagonalGradientIsTheRenderersAtEveryPixelScale)
+{
+    juce::ColourGradient gradient (juce::Colour (0xff05141f), 0.0f, 0.0f, juce::Colour (0xff1c0822), 90.0f, 50.0f, false);
+    gradient.addColour (0.48, juce::Colour (0xff80e01d));
+
+    for (const float scale : { 1.0f, 2.0f, 1.5f })
+    {
+        const auto w = juce::roundToInt (90.0f * scale), h = juce::roundToInt (50.0f * scale);
+        juce::Image expected (juce::Image::RGB, w, h, true), filled (juce::Image::RGB, w, h, true);
+        {
+            juce::Graphics g (expected);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.setGradientFill (gradient);
+            g.fillRect (0, 0, 90, 50);
+        }
+
+        ASSERT_TRUE (fillDiagonalGradient (filled, gradient, scale));
+        EXPECT_EQ (largestDifference (filled, expected), 0) << scale;
+    }
+
+    juce::Image image (juce::Image::RGB, 8, 8, true);
+    EXPECT_FALSE (fillDiagonalGradient (image, { juce::Colours::red, 0, 0, juce::Colours::blue, 0, 8, false }, 1.0f))
+        << "an upright gradient is left to the renderer";
+}
