@@ -321,15 +321,22 @@ bool fillDiagonalGradient (juce::Image& image, juce::ColourGradient gradient, fl
                                         / (yTerm * slope - (p2.y * slope - p2.x)));
     slope *= step;
 
+    std::vector<juce::PixelRGB> colours ((size_t) numEntries + 1);
+
+    for (int i = 0; i <= numEntries; ++i)
+        colours[(size_t) i].set (table[i]);
+
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 
-    for (int y = 0; y < image.getHeight(); ++y)
+    const auto width = image.getWidth(), height = image.getHeight();
+
+    for (int y = 0; y < height; ++y)
     {
-        const auto start = juce::roundToInt ((y - yTerm) * slope);
+        auto position = -juce::roundToInt ((y - yTerm) * slope);  // x * step - start, stepped along the row
         auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
 
-        for (int x = 0; x < image.getWidth(); ++x)
-            line[x].set (table[juce::jlimit (0, numEntries, (x * step - start) >> scaleBits)]);
+        for (int x = 0; x < width; ++x, position += step)
+            line[x] = colours[(size_t) juce::jlimit (0, numEntries, position >> scaleBits)];
     }
 
     return true;
