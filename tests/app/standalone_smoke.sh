@@ -28,7 +28,9 @@ if ! wait "$closerPid"; then
     exit 1
 fi
 
-for _ in $(seq 1 100); do
+# A quick quit takes well under a second; a loaded machine running a sanitizer build can be
+# many times slower, so only a quit that never comes counts.
+for _ in $(seq 1 300); do
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         status=$?
@@ -47,7 +49,11 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
-echo "app did not quit within 10 s"
+echo "app did not quit within 30 s"
+# Where it hangs, for whoever reads the log.
+if command -v gdb > /dev/null; then
+    gdb -batch -p "$pid" -ex "thread apply all bt" 2>&1 | grep -E "^Thread|^#" | head -200
+fi
 kill -9 "$pid" 2>/dev/null
 cat "$home/app.log"
 exit 1

@@ -210,14 +210,12 @@ TEST (ModulationPanel, TimerWhileVisible)
     f.processor->undoManager.beginNewTransaction ("Auto");
     f.processor->setParameterPlain ("seq2AutoRandom", 1.0f);
     f.flush();
-    pumpMessages (90);
-    EXPECT_EQ (newest(), 0.7f);
-    EXPECT_TRUE (panel.seqUis[1].diceButton.getToggleState());
+    EXPECT_TRUE (waitUntil ([&] { return newest() == 0.7f; })) << newest();
+    EXPECT_TRUE (waitUntil ([&] { return panel.seqUis[1].diceButton.getToggleState(); }));
     EXPECT_FALSE (panel.seqUis[0].diceButton.getToggleState());
 
     f.processor->undoManager.undo();
-    pumpMessages (90);
-    EXPECT_FALSE (panel.seqUis[1].diceButton.getToggleState());
+    EXPECT_TRUE (waitUntil ([&] { return ! panel.seqUis[1].diceButton.getToggleState(); }));
 
     // Built hidden, as the editor adds it; shown, then hidden.
     panel.setVisible (true);
@@ -227,8 +225,7 @@ TEST (ModulationPanel, TimerWhileVisible)
     EXPECT_EQ (meter.writeIndex, writeIndex);
 
     panel.setVisible (true);
-    pumpMessages (90);
-    EXPECT_NE (meter.writeIndex, writeIndex);
+    EXPECT_TRUE (waitUntil ([&] { return meter.writeIndex != writeIndex; }));
 }
 
 // The end of any drag clears the dragging look of the card it started from.

@@ -2,6 +2,8 @@
 
 #include "EditorFixture.h"
 
+#include <algorithm>
+
 namespace
 {
 class EditorTimerTest : public EditorFixture
@@ -35,6 +37,21 @@ protected:
     }
 
     static bool glows (juce::Component& c) { return c.getProperties().contains ("caldGlowUntil"); }
+
+    // Runs the message loop until the editor's timer has run once more after this call, on
+    // any page, however late a busy machine runs it: an entry for a knob that is gone leaves
+    // the glow list at every tick.
+    void waitForTimerTick()
+    {
+        auto gone = std::make_unique<juce::Slider>();
+        auto& list = editor->glowingSliders;
+        list.emplace_back (gone.get());
+        gone.reset();
+        ASSERT_TRUE (waitUntil ([&list]
+                                { return std::none_of (list.begin(), list.end(), [] (auto& entry) { return entry == nullptr; }); },
+                                10000))
+            << "the editor's timer did not run";
+    }
 
     std::unique_ptr<MouseHarness> harness;
 };
@@ -81,13 +98,17 @@ TEST_F (EditorTimerTest, GlowEntriesLeaveAfterTheGlowAndWhenTheKnobIsDeleted)
     clickAt (centreOf (e.mixLSlider, e).translated (0, -30));
     ASSERT_EQ (e.glowingSliders.size(), 3u);
 
+    // The live knob glows on for as long as the next tick may take on a busy machine.
+    auto& mixProperties = e.mixLSlider.getProperties();
+    const auto glowUntil = mixProperties["caldGlowUntil"];
+    mixProperties.set ("caldGlowUntil", juce::Time::getMillisecondCounterHiRes() + 60000.0);
     knob.reset();
-    pumpMessagesBriefly (120);
+    waitForTimerTick();
     ASSERT_EQ (e.glowingSliders.size(), 1u) << "the deleted knob's two entries go at the next tick";
     EXPECT_EQ (e.glowingSliders.front().getComponent(), &e.mixLSlider);
 
-    pumpMessagesBriefly (700);
-    EXPECT_TRUE (e.glowingSliders.empty());
+    mixProperties.set ("caldGlowUntil", glowUntil);
+    EXPECT_TRUE (waitUntil ([&e] { return e.glowingSliders.empty(); }, 10000)) << "the click's glow ends";
 }
 
 TEST_F (EditorTimerTest, NoteReadoutsFollowTheDelayKnobs)
@@ -95,7 +116,7 @@ TEST_F (EditorTimerTest, NoteReadoutsFollowTheDelayKnobs)
     setPlain ("delayL", 2.2727273f); // one period of A5 (440 Hz is 2.2727 ms)
     setPlain ("delayR", 1000.0f);
     openEditor();
-    pumpMessagesBriefly (120);
+    waitForTimerTick();
 
     EXPECT_EQ (editor->noteLabelL.getText(), "NOTE " + TovraniAudioProcessor::millisecondsToNearestNote (editor->delayLSlider.getValue()));
     EXPECT_TRUE (editor->noteLabelL.getText().startsWith ("NOTE A"));
@@ -118,7 +139,7 @@ TEST_F (EditorTimerTest, RingsFollowTheMatrixAndInSyncSitOnTheDivisionKnobs)
     openEditor();
     auto& e = *editor;
     assignLane (*processor, targetDelayL, 50.0f, 0.8f);
-    pumpMessagesBriefly (120);
+    waitForTimerTick();
 
     const auto assigned = [] (juce::Component& c) { return (bool) c.getProperties().getWithDefault ("caldModAssigned", false); };
     const auto delta = [] (juce::Component& c) { return (double) c.getProperties().getWithDefault ("caldModDelta", 0.0); };
@@ -130,16 +151,16 @@ TEST_F (EditorTimerTest, RingsFollowTheMatrixAndInSyncSitOnTheDivisionKnobs)
 
     // A drift below the step leaves the stored ring alone; past it, the ring follows.
     processor->sourceValues[0].store (0.8f + 0.003f);
-    pumpMessagesBriefly (120);
+    waitForTimerTick();
     EXPECT_NEAR (delta (e.syncDivLSlider), 0.2, 1.0e-6);
     processor->sourceValues[0].store (0.8f + 0.012f);
-    pumpMessagesBriefly (120);
+    waitForTimerTick();
     EXPECT_NEAR (delta (e.syncDivLSlider), 0.5 * 0.812 * 0.5, 1.0e-6);
 
     // The modulation page pauses the rings.
     e.showModulationPage();
     processor->sourceValues[0].store (0.0f);
-    pumpMessagesBriefly (120);
+    waitForTimerTick();
     EXPECT_NEAR (delta (e.syncDivLSlider), 0.5 * 0.812 * 0.5, 1.0e-6);
 }
 } // namespace
