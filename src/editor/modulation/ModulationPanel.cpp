@@ -180,6 +180,7 @@ void ModulationPanel::buildLfoCard (int i)
     const auto id = [i] (const char* suffix) { return TovraniAudioProcessor::lfoID (i, suffix); };
 
     ui.card.index = i;
+    ui.card.restingLookPaintedByParent = true;
     pageContainers[ModulationSubPage::lfos].addAndMakeVisible (ui.card);
 
     setUpLabel (ui.titleLabel, "LFO " + juce::String (i + 1), titleHeight, true);
@@ -252,6 +253,7 @@ void ModulationPanel::buildWanderCard (int i)
     const auto id = [i] (const char* suffix) { return TovraniAudioProcessor::wanderID (i, suffix); };
 
     ui.card.index = numLfos + i;
+    ui.card.restingLookPaintedByParent = true;
     pageContainers[ModulationSubPage::wander].addAndMakeVisible (ui.card);
 
     setUpLabel (ui.titleLabel, "WANDER " + juce::String (i + 1), titleHeight, true);
@@ -534,17 +536,20 @@ void ModulationPanel::dragOperationEnded (const juce::DragAndDropTarget::SourceD
 void ModulationPanel::paint (juce::Graphics& g)
 {
     // The panel's picture changes only with its size, the shown sub-page (and so the
-    // container's bounds) and the display scale: it is drawn once into an image at the
-    // physical resolution and blitted, instead of stretching the chevron artwork four
-    // times on every repaint.
+    // container's and cards' bounds) and the display scale: it is drawn once into an image
+    // at the physical resolution and blitted, instead of stretching the chevron artwork
+    // four times on every repaint. The shown cards' resting look goes into the same image,
+    // which spares a translucent fill over most of the page on every repaint.
     const auto scale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto pxW = juce::jmax (juce::roundToInt ((float) getWidth() * scale), 1);
     const auto pxH = juce::jmax (juce::roundToInt ((float) getHeight() * scale), 1);
     const auto containerBounds = pageContainers[(size_t) currentSubPage].getBounds();
+    const auto cards = restingCardBounds();
 
     const auto cacheValid = backgroundCache.isValid() && backgroundCache.getWidth() == pxW
                             && backgroundCache.getHeight() == pxH && backgroundCacheSubPage == currentSubPage
-                            && backgroundCacheScale == scale && backgroundCacheContainer == containerBounds;
+                            && backgroundCacheScale == scale && backgroundCacheContainer == containerBounds
+                            && backgroundCacheCards == cards;
 
     if (! cacheValid)
     {
@@ -557,6 +562,7 @@ void ModulationPanel::paint (juce::Graphics& g)
         backgroundCacheSubPage = currentSubPage;
         backgroundCacheScale = scale;
         backgroundCacheContainer = containerBounds;
+        backgroundCacheCards = cards;
     }
 
     if (scale == 1.0f)
@@ -568,6 +574,31 @@ void ModulationPanel::paint (juce::Graphics& g)
 void ModulationPanel::invalidateBackgroundCache() noexcept
 {
     backgroundCache = {};
+}
+
+std::array<SourceCard*, 4> ModulationPanel::shownCards() noexcept
+{
+    static_assert (numLfos == 4 && numWanders == 4, "one card per cell of the 2 x 2 grid");
+
+    if (currentSubPage == ModulationSubPage::lfos)
+        return { &lfoUis[0].card, &lfoUis[1].card, &lfoUis[2].card, &lfoUis[3].card };
+
+    if (currentSubPage == ModulationSubPage::wander)
+        return { &wanderUis[0].card, &wanderUis[1].card, &wanderUis[2].card, &wanderUis[3].card };
+
+    return {};
+}
+
+std::array<juce::Rectangle<int>, 4> ModulationPanel::restingCardBounds()
+{
+    std::array<juce::Rectangle<int>, 4> bounds;
+    const auto cards = shownCards();
+
+    for (size_t k = 0; k < cards.size(); ++k)
+        if (cards[k] != nullptr && cards[k]->isVisible())
+            bounds[k] = getLocalArea (cards[k]->getParentComponent(), cards[k]->getBounds());
+
+    return bounds;
 }
 
 void ModulationPanel::drawBackground (juce::Graphics& g)
@@ -618,6 +649,23 @@ void ModulationPanel::drawBackground (juce::Graphics& g)
         g.setColour (juce::Colour (colour));
         g.drawLine (vertical, thickness);
         g.drawLine (horizontal, thickness);
+    }
+
+    // Nothing is drawn between the panel and its cards (the page container paints
+    // nothing), so their resting look can join the panel's picture.
+    const auto cards = shownCards();
+    const auto cardBounds = restingCardBounds();
+
+    for (size_t k = 0; k < cards.size(); ++k)
+    {
+        if (cardBounds[k].isEmpty())
+            continue;
+
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (cardBounds[k].getPosition());
+
+        if (g.reduceClipRegion (cardBounds[k].withZeroOrigin()))
+            cards[k]->paintRestingLook (g);
     }
 }
 

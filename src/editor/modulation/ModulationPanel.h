@@ -149,6 +149,7 @@ private:
     int backgroundCacheSubPage = -1;
     float backgroundCacheScale = 0.0f;
     juce::Rectangle<int> backgroundCacheContainer;
+    std::array<juce::Rectangle<int>, 4> backgroundCacheCards;
     int currentSubPage = ModulationSubPage::lfos;
     int selectedSource = 0;
     juce::String layoutContextKey;
@@ -158,6 +159,8 @@ private:
 
     void timerCallback() override;
     void drawBackground (juce::Graphics&);
+    std::array<SourceCard*, 4> shownCards() noexcept;
+    std::array<juce::Rectangle<int>, 4> restingCardBounds();
 
     void buildLfoCard (int lfo);
     void buildWanderCard (int wander);

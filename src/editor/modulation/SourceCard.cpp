@@ -179,7 +179,7 @@ juce::Image SourceCard::createDragImage (int sourceIndex, bool swap)
 }
 
 //==============================================================================
-void SourceCard::paint (juce::Graphics& g)
+void SourceCard::paintRestingLook (juce::Graphics& g) const
 {
     const auto r = getLocalBounds().toFloat().reduced (1.0f);
     const auto c = SourceMeter::sourceColour (index);
@@ -197,7 +197,15 @@ void SourceCard::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0x80484c58));
     g.drawRoundedRectangle (r, cardCorner, 1.0f);
+}
 
+void SourceCard::paint (juce::Graphics& g)
+{
+    if (! restingLookPaintedByParent)
+        paintRestingLook (g);
+
+    const auto r = getLocalBounds().toFloat().reduced (1.0f);
+    const auto c = SourceMeter::sourceColour (index);
     float strength = 0.0f;
     juce::Colour glow;
     juce::uint8 fillAlpha = 0;

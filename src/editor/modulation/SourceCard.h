@@ -43,6 +43,12 @@ public:
     // action and the source, outlined gold for a swap, in the source colour for a copy.
     static juce::Image createDragImage (int sourceIndex, bool swap);
 
+    // The card's look at rest (fill, header wash, accent bar, frame), without the glows of
+    // a drag. A parent that keeps this picture in its own cached background sets
+    // restingLookPaintedByParent, and the card then paints only what a drag adds.
+    void paintRestingLook (juce::Graphics&) const;
+    bool restingLookPaintedByParent = false;
+
     int index = 0;
     std::function<void (int source, bool swap)> onSourceDropped;
     std::function<void()> onClick;

@@ -139,8 +139,9 @@ TEST (ModulationPanel, SubPagesAndSourceSelection)
     }
 }
 
-// The panel keeps its background picture between repaints; whatever changed since the
-// last paint (sub-page, size, display scale) must show exactly as a picture drawn anew.
+// The panel keeps its background picture (with the cards' resting look) between
+// repaints; whatever changed since the last paint (sub-page, a card's bounds, size,
+// display scale) must show exactly as a picture drawn anew.
 TEST (ModulationPanel, CachedBackgroundFollowsPageSizeAndScale)
 {
     PanelFixture f;
@@ -176,6 +177,7 @@ TEST (ModulationPanel, CachedBackgroundFollowsPageSizeAndScale)
     const Step steps[] {
         { "MATRIX", [&panel] { panel.showSubPage (ModulationSubPage::matrix); }, 1.0f },
         { "WANDER", [&panel] { panel.showSubPage (ModulationSubPage::wander); }, 1.0f },
+        { "a card moved", [&panel] { panel.wanderUis[1].card.setBounds (panel.wanderUis[1].card.getBounds().reduced (20)); }, 1.0f },
         { "largest size", [&panel] { panel.setSize (PanelFixture::maximumWidth, PanelFixture::maximumHeight); }, 1.0f },
         { "display scale 1.5", [] {}, 1.5f },
         { "SEQ at scale 1.5", [&panel] { panel.showSubPage (ModulationSubPage::seq); }, 1.5f },
