@@ -627,9 +627,27 @@ void ModulationPanel::drawBackground (juce::Graphics& g)
         const auto sourceY = 118;
         const auto sourceHeight = juce::jmax (1, chevronImage.getHeight() - sourceY);
 
-        for (const auto& cell : { juce::Point<int> (x0, y0), juce::Point<int> (x0 + cw + 8, y0),
-                                  juce::Point<int> (x0, y0 + ch + 8), juce::Point<int> (x0 + cw + 8, y0 + ch + 8) })
-            g.drawImage (chevronImage, cell.x, cell.y, cw, ch, 0, sourceY, chevronImage.getWidth(), sourceHeight);
+        const juce::Point<int> cells[] { { x0, y0 }, { x0 + cw + 8, y0 }, { x0, y0 + ch + 8 }, { x0 + cw + 8, y0 + ch + 8 } };
+
+        // Without scaling the four cells lie on whole pixels and have one size: the
+        // artwork is stretched once and the same tile copied into each.
+        if (cw > 0 && ch > 0 && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+        {
+            juce::Image tile (juce::Image::ARGB, cw, ch, true);
+
+            {
+                juce::Graphics tileGraphics (tile);
+                tileGraphics.drawImage (chevronImage, 0, 0, cw, ch, 0, sourceY, chevronImage.getWidth(), sourceHeight);
+            }
+
+            for (const auto& cell : cells)
+                g.drawImageAt (tile, cell.x, cell.y);
+        }
+        else
+        {
+            for (const auto& cell : cells)
+                g.drawImage (chevronImage, cell.x, cell.y, cw, ch, 0, sourceY, chevronImage.getWidth(), sourceHeight);
+        }
     }
 
     if (chevronImage.isValid())
