@@ -15,6 +15,7 @@
 #include "processor/engine/DisplayFeed.h"
 #include "processor/engine/FeedbackPath.h"
 #include "processor/engine/HostTransport.h"
+#include "processor/engine/LastResult.h"
 #include "processor/engine/LinearRamp.h"
 #include "processor/engine/ModulationMatrix.h"
 #include "processor/engine/ModulationSources.h"
@@ -276,7 +277,7 @@ private:
     float readParameter (ParamValue parameter) const noexcept { return parameter != nullptr ? parameter->load() : 0.0f; }
     void updateModulatedTargets() noexcept;
     void updateDelayTimes() noexcept;
-    void computeBlockValues (BlockValues& values) const noexcept;
+    void computeBlockValues (BlockValues& values) noexcept;
     void resetAfterPanic() noexcept;
     void prepareStages (double sampleRate);
     void resetStagesAfterPanic() noexcept;
@@ -285,6 +286,18 @@ private:
     void renderSamples (juce::AudioBuffer<float>& buffer, int numSamples, const BlockValues& previous) noexcept;
 
     double delayTimeMs[2] { 500.0, 500.0 }; // this block's delay times in milliseconds
+
+    // Block values and settings whose inputs held since the last block keep their results
+    // instead of calling the maths library again.
+    struct BlockValueCache
+    {
+        LastResult<float, float> levelGain[4]; // input, output, limiter threshold, line limiter
+        LastResult<float, float, float> feedback[2];
+        LastResult<ToneCoefficients, float, float, double> tone[2];
+        LastResult<float, float, double> smearCoefficient;
+        LastResult<GateSettings, bool, int, float, float, float, float, double> gate;
+        LastResult<BucketBrigadeConstants, BucketBrigadeParameters, double> bucketBrigade;
+    } blockValueCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovraniAudioProcessor)
 };

@@ -10,7 +10,8 @@ void TovraniAudioProcessor::updateBucketBrigadeAndPitchSettings() noexcept
     const BucketBrigadeParameters parameters { m[targetClockRate], m[targetBbdAge], m[targetSaturation],
                                                m[targetNoise], m[targetBucketLoss],
                                                readParameter (mainParams.bbdStages) };
-    bucketBrigadeStage.setConstants (BucketBrigadeConstants::fromParameters (parameters, currentSampleRate));
+    bucketBrigadeStage.setConstants (blockValueCache.bucketBrigade.get (BucketBrigadeConstants::fromParameters,
+                                                                         parameters, currentSampleRate));
 
     // Before this block's ramp advances: a switch that comes on from silence restarts the jitter.
     if (bucketBrigadeStage.beginBlock (bucketBrigadeOn, bucketBrigadeRamp.current))

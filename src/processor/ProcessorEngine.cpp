@@ -214,44 +214,53 @@ void TovraniAudioProcessor::updateDelayTimes() noexcept
     delayLines.setTargets (targets, (int) readParameter (mainParams.timeChangeMode), stateRestored.exchange (false));
 }
 
-void TovraniAudioProcessor::computeBlockValues (BlockValues& v) const noexcept
+void TovraniAudioProcessor::computeBlockValues (BlockValues& v) noexcept
 {
     const auto& m = modulatedTargets;
+    auto& cache = blockValueCache;
     const auto toneMode = (int) readParameter (mainParams.toneMode);
+    const auto gain = [&cache] (int slot, float decibels) { return cache.levelGain[slot].get (decibelsToGain, decibels); };
 
-    v.inputGain = inputMuted.load() ? 0.0f : decibelsToGain (readParameter (mainParams.inputLevel));
-    v.outputGain = outputMuted.load() ? 0.0f : decibelsToGain (readParameter (mainParams.outputLevel));
-    v.limiterThreshold = decibelsToGain (readParameter (mainParams.limiterThreshold));
+    v.inputGain = inputMuted.load() ? 0.0f : gain (0, readParameter (mainParams.inputLevel));
+    v.outputGain = outputMuted.load() ? 0.0f : gain (1, readParameter (mainParams.outputLevel));
+    v.limiterThreshold = gain (2, readParameter (mainParams.limiterThreshold));
     v.outputToneWeight = (toneMode == toneModeWetOutput || toneMode == toneModeBoth) ? 1.0f : 0.0f;
     v.feedbackToneWeight = (toneMode == toneModeFeedback || toneMode == toneModeBoth) ? 1.0f : 0.0f;
 
     // The falloff curve bends the feedback amount: positive raises it, negative lowers it.
-    const auto exponent = std::exp2 (-std::clamp (m[targetFalloffCurve], -1.0f, 1.0f));
-
-    for (int side = 0; side < 2; ++side)
+    const auto bentFeedback = [] (float feedback, float falloff)
     {
-        v.mix[side] = m[(size_t) (targetMixL + side)];
-        v.feedback[side] = std::pow (std::clamp (m[(size_t) (targetFeedbackL + side)], 0.0f, 0.995f), exponent);
-        v.tone[side] = toneCoefficients (m[(size_t) (targetToneL + side)], m[targetResonance], currentSampleRate);
+        const auto exponent = std::exp2 (-std::clamp (falloff, -1.0f, 1.0f));
+        return std::pow (std::clamp (feedback, 0.0f, 0.995f), exponent);
+    };
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        v.mix[side] = m[targetMixL + side];
+        v.feedback[side] = cache.feedback[side].get (bentFeedback, m[targetFeedbackL + side], m[targetFalloffCurve]);
+        v.tone[side] = cache.tone[side].get (toneCoefficients, m[targetToneL + side], m[targetResonance], currentSampleRate);
     }
 
     v.crossfeed = m[targetCrossfeed];
     v.width = std::clamp (m[targetStereoSpread] + 1.0f, 0.0f, 2.0f);
 
     const auto smear = m[targetSmear];
-    const auto r = std::max (currentSampleRate, 1000.0);
-    const auto smearCorner = smear < 0.0f ? 18000.0 : 18000.0 - 17100.0 * std::min ((double) smear, 1.0);
+    const auto smearCoefficient = [] (float amount, double sampleRate)
+    {
+        const auto r = std::max (sampleRate, 1000.0);
+        const auto corner = amount < 0.0f ? 18000.0 : 18000.0 - 17100.0 * std::min ((double) amount, 1.0);
+        return (float) std::exp (-2.0 * pi * (corner < 5.0 ? 5.0 : std::min (0.45 * r, corner)) / r);
+    };
     v.smearAmount = smear > 0.001f ? smear : 0.0f;
-    v.smearCoefficient = (float) std::exp (-2.0 * pi * (smearCorner < 5.0 ? 5.0 : std::min (0.45 * r, smearCorner)) / r);
+    v.smearCoefficient = cache.smearCoefficient.get (smearCoefficient, smear, currentSampleRate);
 
     v.diffusionAmount = std::clamp (readParameter (mainParams.diffusion), 0.0f, 1.0f);
     v.diffusionGain = 0.45f + 0.25f * v.diffusionAmount;
 
     // Unlike the other levels, a missing line-limiter setting falls back to a safe -6 dB
     // rather than to a limiter that never acts.
-    v.bbdLimiterGain = mainParams.bbdLimiter != nullptr
-                           ? decibelsToGain (std::min (readParameter (mainParams.bbdLimiter), -0.3f))
-                           : decibelsToGain (-6.0f);
+    v.bbdLimiterGain = gain (3, mainParams.bbdLimiter != nullptr ? std::min (readParameter (mainParams.bbdLimiter), -0.3f)
+                                                                 : -6.0f);
     v.compander = std::clamp (readParameter (mainParams.bbdCompander), 0.0f, 1.0f);
 }
 

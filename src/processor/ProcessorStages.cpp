@@ -21,13 +21,14 @@ void TovraniAudioProcessor::resetStagesAfterPanic() noexcept
 void TovraniAudioProcessor::updateStageSettings() noexcept
 {
     // The gate is read unmodulated; duck and the fades are modulation targets.
-    const auto gate = GateSettings::fromParameters (readParameter (mainParams.gateEnabled) > 0.5f,
-                                                    (int) readParameter (mainParams.gateMode),
-                                                    readParameter (mainParams.gateRepeats),
-                                                    readParameter (mainParams.gateTime),
-                                                    readParameter (mainParams.gateHold),
-                                                    readParameter (mainParams.gateRelease),
-                                                    currentSampleRate);
+    const auto gate = blockValueCache.gate.get (GateSettings::fromParameters,
+                                                readParameter (mainParams.gateEnabled) > 0.5f,
+                                                (int) readParameter (mainParams.gateMode),
+                                                readParameter (mainParams.gateRepeats),
+                                                readParameter (mainParams.gateTime),
+                                                readParameter (mainParams.gateHold),
+                                                readParameter (mainParams.gateRelease),
+                                                currentSampleRate);
 
     outputSettings = OutputSettings::fromParameters (gate, modulatedTargets[targetDuck], modulatedTargets[targetFadeIn],
                                                      modulatedTargets[targetFadeOut], currentSampleRate);
