@@ -281,6 +281,15 @@ void TovraniAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         auto* samples = buffer.getWritePointer (channel);
 
+        // Counted first without a store, so the common case runs as one vector loop.
+        int outside = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+            outside += std::abs (samples[i]) <= maximumInput ? 0 : 1;
+
+        if (outside == 0)
+            continue;
+
         for (int i = 0; i < numSamples; ++i)
             if (! (std::abs (samples[i]) <= maximumInput))
                 samples[i] = std::isfinite (samples[i]) ? std::copysign (maximumInput, samples[i]) : 0.0f;
