@@ -13,10 +13,15 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
-// Runs the message loop for the given real time, so that timers fire.
+// Runs the message loop for the given real time, so that timers fire. The messages already
+// waiting run first in any case: a busy machine may start this call after its time is up.
 inline void pumpMessages (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
 
     while (juce::Time::getMillisecondCounterHiRes() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
