@@ -15,7 +15,7 @@ done
 command -v Xvfb > /dev/null || exec "$@"
 
 ready="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp 3> "$ready" 2> /dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp 3> "$ready" > /dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; rm -f "$ready"' EXIT
 trap 'exit 143' TERM INT HUP
