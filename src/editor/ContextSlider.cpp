@@ -1,15 +1,7 @@
 #include "editor/ContextSlider.h"
 
+#include "editor/PopupPress.h"
 #include "processor/PluginProcessor.h"
-
-namespace
-{
-// isPopupMenu() counts a control click only on macOS: test the control key directly.
-bool isPopupPress (const juce::MouseEvent& e) noexcept
-{
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
-}
-} // namespace
 
 void ContextSlider::mouseDown (const juce::MouseEvent& e)
 {

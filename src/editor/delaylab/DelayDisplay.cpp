@@ -1,5 +1,6 @@
 #include "editor/delaylab/DelayDisplay.h"
 
+#include "editor/PopupPress.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -28,11 +29,6 @@ juce::ColourGradient frameGradient (float w, float h)
     return gradient;
 }
 
-bool isPopupClick (const juce::ModifierKeys& mods) noexcept
-{
-    // Control-click acts as a right click, as on the Mac.
-    return mods.isRightButtonDown() || mods.isPopupMenu() || mods.isCtrlDown();
-}
 } // namespace
 
 DelayDisplay::DelayDisplay (TovraniAudioProcessor& p) : audioProcessor (p)
@@ -51,7 +47,7 @@ DelayDisplay::~DelayDisplay() = default;
 
 void DelayDisplay::mouseUp (const juce::MouseEvent& e)
 {
-    if (isPopupClick (e.mods))
+    if (isPopupPress (e))
     {
         if (onRightClick != nullptr)
             onRightClick();

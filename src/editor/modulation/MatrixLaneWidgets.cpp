@@ -1,5 +1,6 @@
 #include "editor/modulation/MatrixLaneWidgets.h"
 
+#include "editor/PopupPress.h"
 #include "editor/modulation/SourceMeter.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 
 namespace
 {
-// isPopupMenu() counts a control click only on macOS: test the control key directly.
-bool isPopupPress (const juce::MouseEvent& e) noexcept
-{
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
-}
-
 // No column of a grouped menu is made shorter than this many rows unless it must be.
 constexpr int minimumColumnLimit = 12;
 
