@@ -134,14 +134,18 @@ bool applyAssignment (TovraniAudioProcessor& processor, const juce::String& assi
 
     const auto& range = parameter->getNormalisableRange();
 
-    if (value < (double) range.start || value > (double) range.end)
+    // Compared as the float the parameter stores, so that a range end typed as printed
+    // ("delayL=0.05") is accepted.
+    const auto plain = (float) value;
+
+    if (! (plain >= range.start && plain <= range.end))
     {
         error = "value " + text + " is out of range for " + id + " (" + juce::String (range.start) + " .. "
                 + juce::String (range.end) + ")";
         return false;
     }
 
-    processor.setParameterPlain (id, (float) value);
+    processor.setParameterPlain (id, plain);
     return true;
 }
 } // namespace

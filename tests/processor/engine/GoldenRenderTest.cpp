@@ -245,7 +245,8 @@ TEST (OfflineRenderer, RefusesBadArgumentsWithAClearMessage)
 
     // A file in, a file out, a parameter and the timing line.
     std::ostringstream timeOut, timeErr;
-    ASSERT_EQ (offline::run ({ "--in", path (input), "--out", path (output), "--time", "--block", "64", "mixL=1" },
+    ASSERT_EQ (offline::run ({ "--in", path (input), "--out", path (output), "--time", "--block", "64", "mixL=1",
+                               "delayL=0.05", "feedbackR=0.985" },
                              timeOut, timeErr),
                0)
         << timeErr.str();
