@@ -34,12 +34,12 @@ juce::AudioBuffer<float> makeTestSignal (const juce::String& name, double sample
 // range). False with a message on the first thing that cannot be applied.
 bool configure (TovraniAudioProcessor& processor, const RenderOptions& options, juce::String& error);
 
-// Prepares the processor and processes the buffer in place, block by block. Returns the
-// time spent inside processBlock in nanoseconds.
 // Processes count samples from start in place, in blocks, without preparing. Returns the
 // time spent inside processBlock in nanoseconds.
 double process (TovraniAudioProcessor& processor, juce::AudioBuffer<float>& buffer, int start, int count, int blockSize);
 
+// Prepares the processor and processes the buffer in place, block by block. Returns the
+// time spent inside processBlock in nanoseconds.
 double render (TovraniAudioProcessor& processor, juce::AudioBuffer<float>& buffer, double sampleRate, int blockSize);
 
 // The whole program: 0 on success, 1 on a usage error, 2 on a file error.

@@ -221,6 +221,11 @@ public:
     LinearRamp<float> transportGate;
 
     BlockValues blockValues; // the previous block's values
+
+    // Steady blocks go through renderSteadyBlock; off, every block takes the per-sample loop.
+    // The two give the same output, and the tests compare them.
+    bool steadyBlocksEnabled = true;
+    juce::int64 steadyBlocksRendered = 0; // blocks that took the steady loop
     bool blockValuesValid = false;
 
     // The 31 targets' plain values of this block after the matrix; in SYNC the two delay
@@ -284,6 +289,13 @@ private:
     void updateStageSettings() noexcept;
     void updateBucketBrigadeAndPitchSettings() noexcept;
     void renderSamples (juce::AudioBuffer<float>& buffer, int numSamples, const BlockValues& previous) noexcept;
+
+    // A steady block (nothing ramps, reads settled, freeze, bucket brigade and repeat pitch
+    // off) rendered stage by stage over runs of runLength samples; the same output as
+    // renderSamples. The run must be shorter than either delay: steadyRunLength() gives it.
+    void renderSteadyBlock (juce::AudioBuffer<float>& buffer, int numSamples, int runLength,
+                            const ToneGains (&toneGains)[2]) noexcept;
+    int steadyRunLength() const noexcept;
 
     double delayTimeMs[2] { 500.0, 500.0 }; // this block's delay times in milliseconds
 

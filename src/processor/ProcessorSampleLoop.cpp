@@ -70,6 +70,17 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
 
     auto sideGainsSettled = sideGain[0] == sideGainTarget[0] && sideGain[1] == sideGainTarget[1];
 
+    if (steadyBlocksEnabled && steady && rampsSettled && freezeRamp.target <= 0.0f && sideGainsSettled && readSettled
+        && bucketBrigadeStage.passesUnchangedWhileOff() && pitchIdle && outputStage.isSteady (outputSettings))
+    {
+        if (const auto runLength = steadyRunLength(); runLength >= 1)
+        {
+            renderSteadyBlock (buffer, numSamples, runLength, steadyToneGains);
+            ++steadyBlocksRendered;
+            return;
+        }
+    }
+
     // Inputs of the idle stages, run through them after each chunk.
     float diffusionInput[2][chunkSize];
     float toneInput[2][chunkSize];

@@ -5,6 +5,7 @@ target_sources(Tovrani PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/PluginProcessor.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorEngine.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorSampleLoop.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ProcessorSteadyBlock.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorStages.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ProcessorBucketBrigadePitch.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/PluginState.cpp"

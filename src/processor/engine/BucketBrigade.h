@@ -95,6 +95,9 @@ public:
     float limitLine (int side, float line, float threshold, float b) noexcept;
 
     float getLevelCompensation() const noexcept { return (float) levelCompensation; }
+
+    // True when process() at b = 0 hands x on untouched: the level compensation has eased back.
+    bool passesUnchangedWhileOff() const noexcept { return ! (levelCompensation < 0.9999); }
     BucketBrigadeState& getState (int side) noexcept { return states[side]; }
     const BucketBrigadeState& getState (int side) const noexcept { return states[side]; }
 

@@ -214,13 +214,13 @@ double DelayLines::limitPosition (double position) const noexcept
     return std::clamp (position, 1.0, (double) delayLineLength - 3.0);
 }
 
-[[gnu::noinline, gnu::cold]] void DelayLines::silenceOlderThanClear (int side, int i, int j, float& a, float& b) const noexcept
+[[gnu::noinline, gnu::cold]] void DelayLines::silenceOlderThanClear (int writeIndex, int written, int i, int j, float& a,
+                                                                      float& b) const noexcept
 {
     // Since a clear only the samples written after it hold sound. The sample k places
     // behind the write index was written k samples ago (k = 0 is the oldest one).
-    const auto written = writtenSinceClear[side];
-    const auto ageOf = [this] (int index) { return index < delayWriteIndex ? delayWriteIndex - index
-                                                                           : delayWriteIndex - index + delayLineLength; };
+    const auto ageOf = [this, writeIndex] (int index) { return index < writeIndex ? writeIndex - index
+                                                                                 : writeIndex - index + delayLineLength; };
     const auto ageA = ageOf (i);
     const auto ageB = ageOf (j);
     a = ageA <= written ? a : 0.0f;

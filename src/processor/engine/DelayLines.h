@@ -56,6 +56,55 @@ public:
     double settledPosition (int side) const noexcept;
     float tapAt (int side, double position) const noexcept { return tap (side, position); }
 
+    // The next count samples of a side read at one fixed position, as count calls of
+    // tapAt, each followed by a write and advanceWriteIndex(), would read them. The position
+    // must lie more than count samples back, so that nothing read here is written first.
+    void readRun (int side, double position, float* out, int count) const noexcept
+    {
+        auto writeIndex = delayWriteIndex;
+        auto written = writtenSinceClear[side];
+
+        if (written >= delayLineLength)
+        {
+            // Nothing left to silence: tap's sums without its checks.
+            const auto* line = lines[side].data();
+            const auto length = (double) delayLineLength;
+
+            for (int k = 0; k < count; ++k)
+            {
+                auto r = (double) writeIndex - position;
+                r = r < 0.0 ? r + length : r;
+                const auto i = (int) r;
+                const auto j = i + 1 == delayLineLength ? 0 : i + 1;
+                const auto f = (float) (r - (double) i);
+                out[k] = line[i] + (line[j] - line[i]) * f;
+                writeIndex = writeIndex + 1 == delayLineLength ? 0 : writeIndex + 1;
+            }
+
+            return;
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            out[k] = tap (side, position, writeIndex, written);
+
+            if (++writeIndex >= delayLineLength)
+                writeIndex = 0;
+
+            written += written < delayLineLength ? 1 : 0;
+        }
+    }
+
+    // count samples of both lines, each followed by advanceWriteIndex().
+    void writeRun (const float* left, const float* right, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            write (left[k], right[k]);
+            advanceWriteIndex();
+        }
+    }
+
     void write (float left, float right) noexcept
     {
         lines[0][(size_t) delayWriteIndex] = left;
@@ -86,11 +135,12 @@ public:
 
 private:
     double limitPosition (double position) const noexcept;
-    // Linear interpolation at a position (delay in samples); inline, as the loop reads
-    // twice per sample and more while a crossfade runs.
-    float tap (int side, double position) const noexcept
+    // Linear interpolation at a position (delay in samples) as seen from a write index with
+    // `written` samples written since the side's clear; inline, as the loop reads twice per
+    // sample and more while a crossfade runs.
+    float tap (int side, double position, int writeIndex, int written) const noexcept
     {
-        auto r = (double) delayWriteIndex - position;
+        auto r = (double) writeIndex - position;
 
         if (r < 0.0)
             r += (double) delayLineLength;
@@ -101,15 +151,20 @@ private:
         const auto* line = lines[side].data();
         auto a = line[i], b = line[j];
 
-        if (writtenSinceClear[side] < delayLineLength)
-            silenceOlderThanClear (side, i, j, a, b);
+        if (written < delayLineLength)
+            silenceOlderThanClear (writeIndex, written, i, j, a, b);
 
         return a + (b - a) * f;
     }
 
+    float tap (int side, double position) const noexcept
+    {
+        return tap (side, position, delayWriteIndex, writtenSinceClear[side]);
+    }
+
     // Out of the way of tap's common path: zeroes a and b (the samples at i and j) where they
     // are older than the side's last clear.
-    void silenceOlderThanClear (int side, int i, int j, float& a, float& b) const noexcept;
+    void silenceOlderThanClear (int writeIndex, int written, int i, int j, float& a, float& b) const noexcept;
     void settle (int side, double position) noexcept;
 
     std::vector<float> lines[2];

@@ -154,19 +154,29 @@ void DelayMotion::syncPhasors() noexcept
 
 void DelayMotion::advancePhases() noexcept
 {
+    advancePhases (1);
+}
+
+void DelayMotion::advancePhases (int count) noexcept
+{
+    if (count <= 0)
+        return;
+
     // A sample without process() leaves the phasors behind the phases.
     phasorsCurrent = phasorsCurrent && turnedThisSample;
     turnedThisSample = false;
 
-    const auto wrap = [] (double& phase, double increment)
+    if (count > 1)
+        phasorsCurrent = false;
+
+    // One sum per sample, as advancePhases() makes them, so the phases land on the same values.
+    for (int k = 0; k < count; ++k)
     {
-        phase += increment;
-
-        if (phase > twoPi)
-            phase -= twoPi;
-    };
-
-    wrap (spinPhase, spinIncrement);
-    wrap (wowPhase, wowIncrement);
-    wrap (flutterPhase, flutterIncrement);
+        spinPhase += spinIncrement;
+        spinPhase = spinPhase > twoPi ? spinPhase - twoPi : spinPhase;
+        wowPhase += wowIncrement;
+        wowPhase = wowPhase > twoPi ? wowPhase - twoPi : wowPhase;
+        flutterPhase += flutterIncrement;
+        flutterPhase = flutterPhase > twoPi ? flutterPhase - twoPi : flutterPhase;
+    }
 }

@@ -29,6 +29,7 @@ public:
 
     // Moves the spin, wow and flutter phases on by one sample (after the sample).
     void advancePhases() noexcept;
+    void advancePhases (int count) noexcept;
 
     void resetJitter() noexcept { jitterState[0] = jitterState[1] = 0.0f; }
 

@@ -78,6 +78,53 @@ StereoSample OutputStage::process (const OutputFrame& frame, const BlockValues& 
     return y;
 }
 
+bool OutputStage::isSteady (const OutputSettings& settings) const noexcept
+{
+    // A one-pole step that leaves its state as it is leaves it so on every later step.
+    return ! bypassRamp[0].isRamping() && ! bypassRamp[1].isRamping()
+           && smoothedFadeIn + fadeInSmoothing * (settings.fadeInMs - smoothedFadeIn) == smoothedFadeIn;
+}
+
+void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const OutputSettings& settings,
+                              float* const (&out)[2]) noexcept
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto s = (size_t) side;
+        const auto bypass = bypassRamp[s].target;
+        const auto* dry = run.dry[s];
+        const auto* age = run.signalAge[s];
+        auto* y = out[s];
+
+        // No output tone, fade-in or fade-out: their gains are 1, so leave them out.
+        if (! (v.outputToneWeight > 0.0f) && ! (smoothedFadeIn > 0.01f) && ! settings.fadeOutActive)
+        {
+            for (int k = 0; k < run.count; ++k)
+            {
+                const auto wet = run.wet[s][k] * run.gateEnvelope[s][k];
+                const auto duck = duckGain (side, dry[k], settings.duck);
+                y[k] = mix (side, dry[k], wet, bypass, v.mix[s], duck * run.sideGain[s], 0.0f) * v.outputGain;
+            }
+
+            continue;
+        }
+
+        for (int k = 0; k < run.count; ++k)
+        {
+            const auto wet = outputTone[s].processOutput (run.wet[s][k], v.tone[s], v.outputToneWeight, run.toneGains[s])
+                             * run.gateEnvelope[s][k];
+            const auto duck = duckGain (side, dry[k], settings.duck);
+            const auto fadeIn = fadeInGain (age[k]);
+            const auto fadeOut = settings.fadeOutActive
+                                     ? fadeOutGain (age[k], run.gateLimit[s], settings.fadeOutSamples)
+                                     : 1.0f;
+
+            y[k] = mix (side, dry[k], wet, bypass, v.mix[s], duck * fadeIn * fadeOut * run.sideGain[s], 0.0f)
+                   * v.outputGain;
+        }
+    }
+}
+
 //==============================================================================
 float OutputStage::duckGain (int side, float dry, float duck) noexcept
 {

@@ -37,6 +37,21 @@ struct OutputFrame
     const ToneGains* toneGains[2] {}; // of a side whose tone coefficients hold over the block
 };
 
+// A run of samples of a steady block (block values held, freeze at 0, both bypass fades and
+// the fade-in smoothing at rest): every per-sample input of process() for count samples,
+// side by side.
+struct OutputRun
+{
+    const float* dry[2] {};
+    const float* wet[2] {};
+    const float* gateEnvelope[2] {};
+    const juce::int64* signalAge[2] {};
+    float sideGain[2] {};
+    double gateLimit[2] {};
+    const ToneGains* toneGains[2] {};
+    int count = 0;
+};
+
 // The wet signal's way out: output tone, gate envelope, bypass, ducking under the input,
 // fade-in and fade-out of the repeats around each onset, the dry/wet mix law, the output
 // while frozen and the output level. The stereo-linked limiter (OutputLimiter) follows it.
@@ -73,6 +88,15 @@ public:
     void setBypassTargets (bool bypassLeft, bool bypassRight) noexcept;
 
     StereoSample process (const OutputFrame& frame, const BlockValues& v, const OutputSettings& settings) noexcept;
+
+    // True when process() would leave both bypass fades and the fade-in smoothing where they
+    // are, sample after sample: then processRun can stand for it.
+    bool isSteady (const OutputSettings& settings) const noexcept;
+
+    // process() over a run, one side after the other (the sides share nothing that moves);
+    // out receives each side's output before the limiter.
+    void processRun (const OutputRun& run, const BlockValues& v, const OutputSettings& settings,
+                     float* const (&out)[2]) noexcept;
 
     //==========================================================================
     // Steps of process(), public for the engine's tests.

@@ -56,3 +56,36 @@ float RepeatGate::process (int side, float dry, double limit, const GateSettings
 
     return envelope;
 }
+
+void RepeatGate::processRun (int side, const float* dry, int count, double limit, const GateSettings& settings,
+                             float* envelopeOut, juce::int64* ageOut) noexcept
+{
+    const auto s = (size_t) side;
+
+    // An open gate whose envelope has reached 1 stays there, and only the latch moves.
+    if (! settings.enabled && gateEnvelope[s] == 1.0f)
+    {
+        auto active = inputActive[s];
+        auto age = signalAge[s];
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto level = std::abs (dry[k]);
+            const auto onset = level > 0.002f && ! active;
+            age = onset ? 0 : age + 1;
+            active = onset || (active && ! (level < 0.0007f));
+            ageOut[k] = age;
+            envelopeOut[k] = 1.0f;
+        }
+
+        inputActive[s] = active;
+        signalAge[s] = age;
+        return;
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        envelopeOut[k] = process (side, dry[k], limit, settings);
+        ageOut[k] = signalAge[s];
+    }
+}

@@ -43,6 +43,11 @@ public:
 
     float process (int side, float dry, double limit, const GateSettings& settings) noexcept;
 
+    // process() for count samples of one side with one limit; envelope and age receive the
+    // envelope and the signal age after each sample.
+    void processRun (int side, const float* dry, int count, double limit, const GateSettings& settings,
+                     float* envelope, juce::int64* age) noexcept;
+
     std::array<juce::int64, 2> signalAge {};
     std::array<bool, 2> inputActive {};
     std::array<float, 2> gateEnvelope { 1.0f, 1.0f };

@@ -1,0 +1,159 @@
+// The engine's loop for a steady block, stage by stage over runs of samples.
+//
+// When nothing moves during a block (block values held, every toggle ramp and side gain at
+// rest, both read heads settled, freeze, the bucket brigade and repeat pitch off), the only
+// path from one sample to a later one inside the block is the delay line itself. A run of
+// samples no longer than the shortest delay then reads nothing it writes, so each stage can
+// work through the whole run before the next one starts: the same sums in the same order
+// per stage and side, with the stages' choices made once per block instead of per sample.
+// The result is bit for bit that of the per-sample loop.
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int longestRun = 128;
+} // namespace
+
+int TovraniAudioProcessor::steadyRunLength() const noexcept
+{
+    const auto shortest = std::min (delayLines.settledPosition (0), delayLines.settledPosition (1));
+    return (int) std::min ((double) longestRun, std::ceil (shortest) - 1.0);
+}
+
+void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer, int numSamples,
+                                               int runLength, const ToneGains (&toneGains)[2]) noexcept
+{
+    const auto& v = blockValues;
+    float* channels[2] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+
+    const auto pingPong = pingPongRamp.target;
+    const auto smearActive = v.smearAmount > 0.0f;
+    const auto diffusionIdle = v.diffusionAmount == 0.0f;
+    const auto toneIdle = v.feedbackToneWeight > 0.0f && v.tone[0].blend == 0.0f && v.tone[1].blend == 0.0f;
+    const auto routeIdle = v.crossfeed == 0.0f && pingPong == 0.0f;
+    const double position[2] { delayLines.settledPosition (0), delayLines.settledPosition (1) };
+    const auto gateLimitNeeded = outputSettings.gate.enabled || outputSettings.fadeOutActive;
+    const double gateLimit[2] { gateLimitNeeded ? outputSettings.gate.limit (position[0]) : 0.0,
+                                gateLimitNeeded ? outputSettings.gate.limit (position[1]) : 0.0 };
+    const ToneGains* gains[2] { &toneGains[0], &toneGains[1] };
+    const auto lowParts = bucketBrigadeStage.lowParts();
+    const auto bucketBrigade = bucketBrigadeRamp.target;
+
+    float dry[2][longestRun], spread[2][longestRun], feedback[2][longestRun];
+    float envelope[2][longestRun], line[2][longestRun], wet[2][longestRun];
+    juce::int64 age[2][longestRun];
+
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const auto count = std::min (runLength, numSamples - start);
+
+        // Dry input, delay reads, smear and spread.
+        for (int side = 0; side < 2; ++side)
+        {
+            const auto* in = channels[side] + start;
+            auto* d = dry[side];
+            auto* x = spread[side];
+
+            for (int k = 0; k < count; ++k)
+                d[k] = in[k] * v.inputGain;
+
+            delayLines.readRun (side, position[side], x, count);
+
+            for (int k = 0; k < count; ++k)
+                x[k] *= sideGain[side];
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto pair = feedbackPath.smearAndSpread ({ spread[0][k], spread[1][k] }, smearActive,
+                                                           v.smearCoefficient, v.smearAmount, v.width);
+            spread[0][k] = pair[0];
+            spread[1][k] = pair[1];
+        }
+
+        // Diffusion: its output (the wet pair) is the spread pair while diffusion is 0.
+        for (int k = 0; k < count; ++k)
+        {
+            StereoSample diffused { spread[0][k], spread[1][k] };
+
+            if (! diffusionIdle)
+                diffused = feedbackPath.diffuse (diffused, v.diffusionGain, v.diffusionAmount);
+
+            wet[0][k] = diffused[0];
+            wet[1][k] = diffused[1];
+        }
+
+        if (diffusionIdle)
+            feedbackPath.feedDiffusers (spread[0], spread[1], count, v.diffusionGain);
+
+        // The bucket brigade, off, passes the wet pair to both paths. Routing and tone.
+        for (int k = 0; k < count; ++k)
+        {
+            StereoSample f { wet[0][k], wet[1][k] };
+
+            if (! routeIdle)
+                f = FeedbackPath::route (f, lowParts, bucketBrigade, v.crossfeed, pingPong);
+
+            if (! toneIdle)
+                feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight, gains);
+
+            feedback[0][k] = f[0];
+            feedback[1][k] = f[1];
+        }
+
+        if (toneIdle)
+            feedbackPath.feedFeedbackTone (feedback[0], feedback[1], count, v.tone[0], v.tone[1]);
+
+        repeatPitchStage.feed (feedback[0], feedback[1], count);
+
+        // Onsets, signal age and gate envelope of each side.
+        for (int side = 0; side < 2; ++side)
+            repeatGate.processRun (side, dry[side], count, gateLimit[side], outputSettings.gate, envelope[side], age[side]);
+
+        // Line inputs, soft clip and write.
+        for (int k = 0; k < count; ++k)
+        {
+            const auto input = FeedbackPath::lineInput ({ dry[0][k], dry[1][k] }, { feedback[0][k], feedback[1][k] },
+                                                        { v.feedback[0], v.feedback[1] }, { 1.0f, 1.0f },
+                                                        { envelope[0][k], envelope[1][k] }, pingPong);
+
+            for (int side = 0; side < 2; ++side)
+                line[side][k] = OutputStage::softClip (input[(size_t) side] * sideGain[side]);
+        }
+
+        delayLines.writeRun (line[0], line[1], count);
+
+        // Output stage, limiter and display feed.
+        OutputRun run;
+        run.count = count;
+        run.toneGains[0] = gains[0];
+        run.toneGains[1] = gains[1];
+
+        for (int side = 0; side < 2; ++side)
+        {
+            run.dry[side] = dry[side];
+            run.wet[side] = wet[side];
+            run.gateEnvelope[side] = envelope[side];
+            run.signalAge[side] = age[side];
+            run.sideGain[side] = sideGain[side];
+            run.gateLimit[side] = gateLimit[side];
+        }
+
+        float* const out[2] { channels[0] + start, channels[1] + start };
+        outputStage.processRun (run, v, outputSettings, out);
+
+        for (int k = 0; k < count; ++k)
+        {
+            StereoSample y { out[0][k], out[1][k] };
+            outputLimiter.process (y, v.limiterThreshold);
+            out[0][k] = y[0];
+            out[1][k] = y[1];
+            displayFeed.push (y[0], y[1]);
+        }
+
+        delayMotion.advancePhases (count);
+    }
+}
