@@ -145,14 +145,8 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
         float* const out[2] { channels[0] + start, channels[1] + start };
         outputStage.processRun (run, v, outputSettings, out);
 
-        for (int k = 0; k < count; ++k)
-        {
-            StereoSample y { out[0][k], out[1][k] };
-            outputLimiter.process (y, v.limiterThreshold);
-            out[0][k] = y[0];
-            out[1][k] = y[1];
-            displayFeed.push (y[0], y[1]);
-        }
+        outputLimiter.processRun (out[0], out[1], count, v.limiterThreshold);
+        displayFeed.pushRun (out[0], out[1], count);
 
         delayMotion.advancePhases (count);
     }

@@ -36,23 +36,50 @@ void DisplayFeed::prepare (double sampleRate) noexcept
 
 void DisplayFeed::push (float left, float right) noexcept
 {
+    pushRun (&left, &right, 1);
+}
+
+void DisplayFeed::pushRun (const float* left, const float* right, int count) noexcept
+{
     constexpr auto relaxed = std::memory_order_relaxed;
-    const float output[2] { left, right };
+    const float* output[2] { left, right };
 
-    rings.outputRing[0][outputIndex].store (left, relaxed);
-    rings.outputRing[1][outputIndex].store (right, relaxed);
-    outputIndex = (outputIndex + 1) & (outputRingSize - 1);
-    rings.outputRingWriteIndex.store (outputIndex, relaxed);
+    for (int start = 0; start < count;)
+    {
+        const auto length = std::min (count - start, decimation - fineCount);
 
-    // A NaN compares false and leaves the running maximum as it was.
-    for (int side = 0; side < 2; ++side)
-        if (std::abs (output[side]) > fineMax[side])
-            fineMax[side] = std::abs (output[side]);
+        for (int side = 0; side < 2; ++side)
+        {
+            auto peak = fineMax[side];
+            auto* ring = rings.outputRing[side];
 
-    if (++fineCount < decimation)
-        return;
+            for (int k = start; k < start + length; ++k)
+            {
+                const auto sample = output[side][k];
+                ring[(outputIndex + k - start) & (outputRingSize - 1)].store (sample, relaxed);
+                // A NaN compares false and leaves the running maximum as it was.
+                peak = std::abs (sample) > peak ? std::abs (sample) : peak;
+            }
 
-    fineCount = 0;
+            fineMax[side] = peak;
+        }
+
+        outputIndex = (outputIndex + length) & (outputRingSize - 1);
+        rings.outputRingWriteIndex.store (outputIndex, relaxed);
+        start += length;
+        fineCount += length;
+
+        if (fineCount >= decimation)
+        {
+            fineCount = 0;
+            storePeaks();
+        }
+    }
+}
+
+void DisplayFeed::storePeaks() noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
 
     for (int side = 0; side < 2; ++side)
     {

@@ -34,9 +34,16 @@ public:
 
     void push (float left, float right) noexcept;
 
+    // push() for count samples of each side, the ring's index published once at the end of
+    // each peak interval and of the run.
+    void pushRun (const float* left, const float* right, int count) noexcept;
+
     int getDecimation() const noexcept { return decimation; }
 
 private:
+    // The end of a decimation interval: its peaks go into the rings.
+    void storePeaks() noexcept;
+
     Rings rings;
     int decimation = 1;
     int outputIndex = 0, peakIndex = 0, coarseIndex = 0;

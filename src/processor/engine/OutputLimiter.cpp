@@ -35,24 +35,52 @@ void OutputLimiter::process (StereoSample& y, float linearThreshold) noexcept
 
     const auto peak = std::max (std::abs (y[0]), std::abs (y[1]));
 
-    if (peak >= envelope)
-    {
-        envelope = peak;
-        hold = holdLength;
-    }
-    else if (hold > 0)
-    {
-        --hold;
-    }
-    else
-    {
-        envelope += releaseCoefficient * (peak - envelope);
-    }
+    follow (peak);
 
     if (envelope > smoothedThreshold)
     {
         const auto gain = smoothedThreshold / envelope;
         y[0] *= gain;
         y[1] *= gain;
+    }
+}
+
+void OutputLimiter::processRun (float* left, float* right, int count, float linearThreshold) noexcept
+{
+    // A threshold smoothing that has come to rest stays there; then each sample is only the
+    // envelope and the gain. Anything else goes sample by sample.
+    auto finite = smoothedThreshold + thresholdSmoothing * (linearThreshold - smoothedThreshold) == smoothedThreshold;
+
+    for (int k = 0; k < count && finite; ++k)
+        finite = std::abs (left[k]) <= std::numeric_limits<float>::max()
+                 && std::abs (right[k]) <= std::numeric_limits<float>::max();
+
+    if (! finite)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            StereoSample y { left[k], right[k] };
+            process (y, linearThreshold);
+            left[k] = y[0];
+            right[k] = y[1];
+        }
+
+        return;
+    }
+
+    const auto threshold = smoothedThreshold;
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto peak = std::max (std::abs (left[k]), std::abs (right[k]));
+
+        follow (peak);
+
+        if (envelope > threshold)
+        {
+            const auto gain = threshold / envelope;
+            left[k] *= gain;
+            right[k] *= gain;
+        }
     }
 }

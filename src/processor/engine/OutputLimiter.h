@@ -21,10 +21,31 @@ public:
 
     void process (StereoSample& y, float linearThreshold) noexcept;
 
+    // process() on count samples of each side in place, with one threshold.
+    void processRun (float* left, float* right, int count, float linearThreshold) noexcept;
+
     float getEnvelope() const noexcept { return envelope; }
     int getHoldLength() const noexcept { return holdLength; }
 
 private:
+    // The envelope jumps to a new peak and holds it, then releases.
+    void follow (float peak) noexcept
+    {
+        if (peak >= envelope)
+        {
+            envelope = peak;
+            hold = holdLength;
+        }
+        else if (hold > 0)
+        {
+            --hold;
+        }
+        else
+        {
+            envelope += releaseCoefficient * (peak - envelope);
+        }
+    }
+
     float envelope = 0.0f, smoothedThreshold = 1.0f;
     int hold = 0, holdLength = 720;
     float releaseCoefficient = 0.0f, thresholdSmoothing = 0.0f;

@@ -99,6 +99,25 @@ void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const 
         // No output tone, fade-in or fade-out: their gains are 1, so leave them out.
         if (! (v.outputToneWeight > 0.0f) && ! (smoothedFadeIn > 0.01f) && ! settings.fadeOutActive)
         {
+            // Without ducking the wet gains are the side gain alone, and once the smoothed
+            // wet amount has come to rest the mix law is two fixed gains. The duck detector
+            // still follows the input.
+            auto& state = mixState[s];
+            const auto target = (bypass * v.mix[s]) * run.sideGain[s];
+
+            if (settings.duck == 0.0f && state + mixCoefficient * (target - state) == state)
+            {
+                const auto gains = mixLaw (state);
+                const auto* wet = run.wet[s];
+                const auto* envelope = run.gateEnvelope[s];
+
+                for (int k = 0; k < run.count; ++k)
+                    y[k] = (dry[k] * gains.dry + (wet[k] * envelope[k]) * gains.wet) * v.outputGain;
+
+                followDuck (side, dry, run.count);
+                continue;
+            }
+
             for (int k = 0; k < run.count; ++k)
             {
                 const auto wet = run.wet[s][k] * run.gateEnvelope[s][k];
@@ -134,6 +153,12 @@ float OutputStage::duckGain (int side, float dry, float duck) noexcept
     return 1.0f - duck * envelope;
 }
 
+void OutputStage::followDuck (int side, const float* dry, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        duckGain (side, dry[k], 0.0f);
+}
+
 float OutputStage::fadeInGain (juce::int64 signalAge) const noexcept
 {
     if (! (smoothedFadeIn > 0.01f))
@@ -164,8 +189,8 @@ float OutputStage::mix (int side, float dry, float wet, float bypass, float mixA
 
     if (freezeRamp < 1.0f)
     {
-        const auto m = std::clamp (state, 0.0f, 1.0f);
-        out = dry * std::min (2.0f * (1.0f - m), 1.0f) + wet * std::min (2.0f * m, 1.0f);
+        const auto gains = mixLaw (state);
+        out = dry * gains.dry + wet * gains.wet;
     }
 
     if (freezeRamp > 0.0f)

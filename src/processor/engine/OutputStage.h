@@ -8,6 +8,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 
 // Settings of the output stage that step at block boundaries instead of being ramped: the
@@ -119,7 +120,23 @@ public:
 
     float getBypass (int side) const noexcept { return bypassRamp[(size_t) side].current; }
 
+    // The mix law for a smoothed wet amount: full dry and full wet at the centre, each
+    // falling linearly to 0 at its end.
+    struct MixGains
+    {
+        float dry, wet;
+    };
+
+    static MixGains mixLaw (float wetAmount) noexcept
+    {
+        const auto m = std::clamp (wetAmount, 0.0f, 1.0f);
+        return { std::min (2.0f * (1.0f - m), 1.0f), std::min (2.0f * m, 1.0f) };
+    }
+
 private:
+    // The duck detector over count inputs, its gain unused.
+    void followDuck (int side, const float* dry, int count) noexcept;
+
     double sampleRate = 44100.0;
     float mixCoefficient = 0.0f, duckAttack = 0.0f, duckRelease = 0.0f, fadeInSmoothing = 0.0f;
 
