@@ -15,6 +15,7 @@ void DelayLines::prepare (double newSampleRate, double initialDelayLeft, double 
 {
     sampleRate = newSampleRate;
     delayLineLength = (int) std::ceil (10.0 * sampleRate) + 16;
+    positionGrid = std::ldexp (1.0, std::ilogb ((double) delayLineLength) + 1 - 52);
 
     for (auto& line : lines)
         line.assign ((size_t) delayLineLength, 0.0f);
@@ -201,8 +202,12 @@ bool DelayLines::isSettled() const noexcept
 
 double DelayLines::settledPosition (int side) const noexcept
 {
-    return limitPosition (activeTimeChangeMode == timeChangeRepitch ? repitchPosition[side]
-                                                                     : timeChangeFade[side].to);
+    // On the grid, write index minus position is exact for every write index, so every
+    // sample of a settled read has the same fraction (and readRun works it out once). The
+    // grid's step is below 1e-9 samples at any rate.
+    const auto position = limitPosition (activeTimeChangeMode == timeChangeRepitch ? repitchPosition[side]
+                                                                                   : timeChangeFade[side].to);
+    return std::round (position / positionGrid) * positionGrid;
 }
 
 double DelayLines::limitPosition (double position) const noexcept

@@ -2,6 +2,7 @@
 
 #include "processor/engine/LinearRamp.h"
 
+#include <algorithm>
 #include <vector>
 
 // Two-head crossfade state of one side (Jump, Fade and the state-restore crossfade).
@@ -58,40 +59,59 @@ public:
 
     // The next count samples of a side read at one fixed position, as count calls of
     // tapAt, each followed by a write and advanceWriteIndex(), would read them. The position
-    // must lie more than count samples back, so that nothing read here is written first.
+    // must lie more than count samples back, so that nothing read here is written first,
+    // and be a settledPosition, whose fraction is the same for every sample.
     void readRun (int side, double position, float* out, int count) const noexcept
     {
         auto writeIndex = delayWriteIndex;
         auto written = writtenSinceClear[side];
 
-        if (written >= delayLineLength)
+        if (written < delayLineLength)
         {
-            // Nothing left to silence: tap's sums without its checks.
-            const auto* line = lines[side].data();
-            const auto length = (double) delayLineLength;
-
             for (int k = 0; k < count; ++k)
             {
-                auto r = (double) writeIndex - position;
-                r = r < 0.0 ? r + length : r;
-                const auto i = (int) r;
-                const auto j = i + 1 == delayLineLength ? 0 : i + 1;
-                const auto f = (float) (r - (double) i);
-                out[k] = line[i] + (line[j] - line[i]) * f;
-                writeIndex = writeIndex + 1 == delayLineLength ? 0 : writeIndex + 1;
+                out[k] = tap (side, position, writeIndex, written);
+
+                if (++writeIndex >= delayLineLength)
+                    writeIndex = 0;
+
+                written += written < delayLineLength ? 1 : 0;
             }
 
             return;
         }
 
-        for (int k = 0; k < count; ++k)
+        // tap's sums, the index moving on by one per sample and the fraction held.
+        auto r = (double) writeIndex - position;
+
+        if (r < 0.0)
+            r += (double) delayLineLength;
+
+        auto i = (int) r;
+        const auto f = (float) (r - (double) i);
+        const auto* line = lines[side].data();
+
+        while (count > 0)
         {
-            out[k] = tap (side, position, writeIndex, written);
+            // Up to the end of the line without wrapping, then the one sample that reads
+            // across it.
+            const auto n = i + 1 < delayLineLength ? std::min (count, delayLineLength - 1 - i) : 1;
 
-            if (++writeIndex >= delayLineLength)
-                writeIndex = 0;
+            if (i + 1 < delayLineLength)
+            {
+                const auto* a = line + i;
 
-            written += written < delayLineLength ? 1 : 0;
+                for (int k = 0; k < n; ++k)
+                    out[k] = a[k] + (a[k + 1] - a[k]) * f;
+            }
+            else
+            {
+                out[0] = line[i] + (line[0] - line[i]) * f;
+            }
+
+            out += n;
+            count -= n;
+            i = i + n >= delayLineLength ? i + n - delayLineLength : i + n;
         }
     }
 
@@ -172,6 +192,7 @@ private:
     int delayWriteIndex = 0;
     int writtenSinceClear[2] { 1, 1 }; // samples written since the side's clear, at most the length
     double sampleRate = 44100.0;
+    double positionGrid = 1.0; // settled read positions are multiples of it
 
     LinearRamp<double> repitchGlide[2];
     double repitchPosition[2] { 1.0, 1.0 };

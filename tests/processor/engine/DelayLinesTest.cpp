@@ -300,3 +300,58 @@ TEST (DelayLines, AClearReadsExactlyLikeFreshLines)
         fresh.advanceWriteIndex();
     }
 }
+
+// A run of settled reads must give what the same reads one sample at a time give, each
+// followed by its write: where the write index or the read wraps round the line's end, in
+// runs of every length up to the longest the delay allows, and after a clear of the side.
+// The first delay's fraction lies 2^-45 off a float rounding tie: where the write index
+// minus the position rounds (a large write index) the fraction comes out one float step
+// away from where it is exact (just after the wrap), unless the settled position keeps to
+// its grid.
+TEST (DelayLines, ARunOfSettledReadsEqualsReadsOneSampleAtATime)
+{
+    constexpr double rate = 48000.0;
+    juce::Random random (11);
+
+    for (const auto delay : { 37.25 + std::ldexp (1.0, -25) + std::ldexp (1.0, -45), 100.3, 2.5 })
+    {
+        for (const auto cleared : { false, true })
+        {
+            SCOPED_TRACE (juce::String (delay) + (cleared ? ", cleared" : ""));
+            auto byRun = settledLines (rate, delay, timeChangeJump);
+            const auto length = byRun.getLength();
+
+            // Fill the line and stop short of its end, so the runs below cross it.
+            for (int i = 0; i < length - 90; ++i)
+            {
+                byRun.write (random.nextFloat(), random.nextFloat());
+                byRun.advanceWriteIndex();
+            }
+
+            if (cleared)
+                byRun.clearSide (0);
+
+            auto bySample = byRun;
+            const auto position = byRun.settledPosition (0);
+            const auto longest = (int) std::ceil (position) - 1;
+
+            for (int run = 1, done = 0; done < 30000; done += run, run = run % longest + 1)
+            {
+                std::vector<float> values ((size_t) run), fromRun ((size_t) run);
+
+                for (auto& v : values)
+                    v = random.nextFloat() * 2.0f - 1.0f;
+
+                byRun.readRun (0, position, fromRun.data(), run);
+                byRun.writeRun (values.data(), values.data(), run);
+
+                for (int k = 0; k < run; ++k)
+                {
+                    ASSERT_EQ (bySample.tapAt (0, position), fromRun[(size_t) k]) << "sample " << done + k;
+                    bySample.write (values[(size_t) k], values[(size_t) k]);
+                    bySample.advanceWriteIndex();
+                }
+            }
+        }
+    }
+}
