@@ -66,63 +66,80 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
                 x[k] *= sideGain[side];
         }
 
-        for (int k = 0; k < count; ++k)
+        if (smearActive)
         {
-            const auto pair = feedbackPath.smearAndSpread ({ spread[0][k], spread[1][k] }, smearActive,
-                                                           v.smearCoefficient, v.smearAmount, v.width);
-            spread[0][k] = pair[0];
-            spread[1][k] = pair[1];
+            for (int k = 0; k < count; ++k)
+            {
+                const auto pair = feedbackPath.smearAndSpread ({ spread[0][k], spread[1][k] }, true,
+                                                               v.smearCoefficient, v.smearAmount, v.width);
+                spread[0][k] = pair[0];
+                spread[1][k] = pair[1];
+            }
+        }
+        else
+        {
+            FeedbackPath::spreadRun (spread[0], spread[1], count, v.width);
         }
 
         // Diffusion: its output (the wet pair) is the spread pair while diffusion is 0.
-        for (int k = 0; k < count; ++k)
-        {
-            StereoSample diffused { spread[0][k], spread[1][k] };
-
-            if (! diffusionIdle)
-                diffused = feedbackPath.diffuse (diffused, v.diffusionGain, v.diffusionAmount);
-
-            wet[0][k] = diffused[0];
-            wet[1][k] = diffused[1];
-        }
+        const float* wetSide[2] { spread[0], spread[1] };
 
         if (diffusionIdle)
+        {
             feedbackPath.feedDiffusers (spread[0], spread[1], count, v.diffusionGain);
+        }
+        else
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const auto diffused = feedbackPath.diffuse ({ spread[0][k], spread[1][k] }, v.diffusionGain,
+                                                            v.diffusionAmount);
+                wet[0][k] = diffused[0];
+                wet[1][k] = diffused[1];
+            }
+
+            wetSide[0] = wet[0];
+            wetSide[1] = wet[1];
+        }
 
         // The bucket brigade, off, passes the wet pair to both paths. Routing and tone.
-        for (int k = 0; k < count; ++k)
+        const float* feedbackSide[2] { wetSide[0], wetSide[1] };
+
+        if (! (routeIdle && toneIdle))
         {
-            StereoSample f { wet[0][k], wet[1][k] };
+            for (int k = 0; k < count; ++k)
+            {
+                StereoSample f { wetSide[0][k], wetSide[1][k] };
 
-            if (! routeIdle)
-                f = FeedbackPath::route (f, lowParts, bucketBrigade, v.crossfeed, pingPong);
+                if (! routeIdle)
+                    f = FeedbackPath::route (f, lowParts, bucketBrigade, v.crossfeed, pingPong);
 
-            if (! toneIdle)
-                feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight, gains);
+                if (! toneIdle)
+                    feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight, gains);
 
-            feedback[0][k] = f[0];
-            feedback[1][k] = f[1];
+                feedback[0][k] = f[0];
+                feedback[1][k] = f[1];
+            }
+
+            feedbackSide[0] = feedback[0];
+            feedbackSide[1] = feedback[1];
         }
 
         if (toneIdle)
-            feedbackPath.feedFeedbackTone (feedback[0], feedback[1], count, v.tone[0], v.tone[1]);
+            feedbackPath.feedFeedbackTone (feedbackSide[0], feedbackSide[1], count, v.tone[0], v.tone[1]);
 
-        repeatPitchStage.feed (feedback[0], feedback[1], count);
+        repeatPitchStage.feed (feedbackSide[0], feedbackSide[1], count);
 
         // Onsets, signal age and gate envelope of each side.
         for (int side = 0; side < 2; ++side)
             repeatGate.processRun (side, dry[side], count, gateLimit[side], outputSettings.gate, envelope[side], age[side]);
 
         // Line inputs, soft clip and write.
-        for (int k = 0; k < count; ++k)
-        {
-            const auto input = FeedbackPath::lineInput ({ dry[0][k], dry[1][k] }, { feedback[0][k], feedback[1][k] },
-                                                        { v.feedback[0], v.feedback[1] }, { 1.0f, 1.0f },
-                                                        { envelope[0][k], envelope[1][k] }, pingPong);
+        FeedbackPath::lineInputRun (dry[0], dry[1], feedbackSide[0], feedbackSide[1], envelope[0], envelope[1],
+                                    v.feedback, pingPong, line[0], line[1], count);
 
-            for (int side = 0; side < 2; ++side)
-                line[side][k] = OutputStage::softClip (input[(size_t) side] * sideGain[side]);
-        }
+        for (int side = 0; side < 2; ++side)
+            OutputStage::softClipRun (line[side], count, sideGain[side]);
 
         delayLines.writeRun (line[0], line[1], count);
 
@@ -135,7 +152,7 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
         for (int side = 0; side < 2; ++side)
         {
             run.dry[side] = dry[side];
-            run.wet[side] = wet[side];
+            run.wet[side] = wetSide[side];
             run.gateEnvelope[side] = envelope[side];
             run.signalAge[side] = age[side];
             run.sideGain[side] = sideGain[side];

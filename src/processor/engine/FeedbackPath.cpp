@@ -45,10 +45,7 @@ StereoSample FeedbackPath::smearAndSpread (StereoSample wet, bool smearActive, f
         }
     }
 
-    // (mid + side * width, mid - side * width), written as a pull of each side toward the mid
-    // so that width 1 leaves both samples exactly as they are.
-    const auto towardMid = (wet[0] - wet[1]) * 0.5f * (1.0f - width);
-    return { wet[0] - towardMid, wet[1] + towardMid };
+    return spread (wet, width);
 }
 
 StereoSample FeedbackPath::diffuse (StereoSample spread, float gain, float amount) noexcept
@@ -116,20 +113,6 @@ float FeedbackPath::feedbackBoost (float feedback, float transportGate, float bu
 {
     const auto z = std::clamp ((feedback - 0.68f) / 0.29f, 0.0f, 1.0f);
     return 1.0f + transportGate * bucketBrigade * 1.05f * z * z;
-}
-
-StereoSample FeedbackPath::lineInput (StereoSample dry, StereoSample feedback, StereoSample amount,
-                                      StereoSample boost, StereoSample envelope, float pingPong) noexcept
-{
-    const StereoSample routed { lerp (dry[0], (dry[0] + dry[1]) * 0.5f, pingPong),
-                                (1.0f - pingPong) * dry[1] };
-
-    StereoSample line;
-
-    for (size_t side = 0; side < 2; ++side)
-        line[side] = routed[side] + ((feedback[side] * amount[side]) * boost[side]) * envelope[side];
-
-    return line;
 }
 
 void FeedbackPath::freeze (StereoSample& line, StereoSample& envelope, StereoSample spread,

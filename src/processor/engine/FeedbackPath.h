@@ -55,6 +55,17 @@ public:
     StereoSample smearAndSpread (StereoSample wet, bool smearActive, float coefficient,
                                  float amount, float width) noexcept;
 
+    // The spread alone (no smear) over count pairs in place.
+    static void spreadRun (float* left, float* right, int count, float width) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const auto pair = spread ({ left[k], right[k] }, width);
+            left[k] = pair[0];
+            right[k] = pair[1];
+        }
+    }
+
     // Both allpass chains, blended in by diffusionAmount.
     StereoSample diffuse (StereoSample spread, float gain, float amount) noexcept;
 
@@ -91,7 +102,34 @@ public:
     // The value written into each line before freeze: the routed dry input (ping-pong sends the
     // mono sum into the left line only) plus the feedback times amount, boost and gate envelope.
     static StereoSample lineInput (StereoSample dry, StereoSample feedback, StereoSample amount,
-                                   StereoSample boost, StereoSample envelope, float pingPong) noexcept;
+                                   StereoSample boost, StereoSample envelope, float pingPong) noexcept
+    {
+        const StereoSample routed { dry[0] + ((dry[0] + dry[1]) * 0.5f - dry[0]) * pingPong,
+                                    (1.0f - pingPong) * dry[1] };
+
+        StereoSample line;
+
+        for (size_t side = 0; side < 2; ++side)
+            line[side] = routed[side] + ((feedback[side] * amount[side]) * boost[side]) * envelope[side];
+
+        return line;
+    }
+
+    // lineInput over count samples with a boost of 1 (bucket brigade off).
+    static void lineInputRun (const float* dryLeft, const float* dryRight, const float* feedbackLeft,
+                              const float* feedbackRight, const float* envelopeLeft, const float* envelopeRight,
+                              const float (&amount)[2], float pingPong, float* lineLeft, float* lineRight,
+                              int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const auto line = lineInput ({ dryLeft[k], dryRight[k] }, { feedbackLeft[k], feedbackRight[k] },
+                                         { amount[0], amount[1] }, { 1.0f, 1.0f },
+                                         { envelopeLeft[k], envelopeRight[k] }, pingPong);
+            lineLeft[k] = line[0];
+            lineRight[k] = line[1];
+        }
+    }
 
     // Crossfades the line input toward the spread pair and the envelope toward 1. At fr >= 1 the
     // line input is exactly the spread pair: the frozen loop takes no input and loses nothing.
@@ -99,6 +137,14 @@ public:
                         float freezeRamp) noexcept;
 
 private:
+    // (mid + side * width, mid - side * width), written as a pull of each side toward the mid
+    // so that width 1 leaves both samples exactly as they are.
+    static StereoSample spread (StereoSample pair, float width) noexcept
+    {
+        const auto towardMid = (pair[0] - pair[1]) * 0.5f * (1.0f - width);
+        return { pair[0] - towardMid, pair[1] + towardMid };
+    }
+
     std::array<float, 2> smearState {};
     std::array<AllpassChain, 2> diffusers;
     ToneFilter feedbackTone[2];

@@ -81,6 +81,23 @@ public:
         return v >= -1.0f ? v : 0.0f; // false only for NaN
     }
 
+    // softClip (v * gain) for count values in place.
+    static void softClipRun (float* values, int count, float gain) noexcept
+    {
+        // Counted first, so the common case (nothing to bend) stays one vector loop.
+        int outside = 0;
+
+        for (int k = 0; k < count; ++k)
+        {
+            values[k] *= gain;
+            outside += std::abs (values[k]) <= 1.0f ? 0 : 1;
+        }
+
+        if (outside > 0)
+            for (int k = 0; k < count; ++k)
+                values[k] = softClip (values[k]);
+    }
+
     //==========================================================================
     void prepare (double sampleRate, float fadeInMs);
     void clearToneStates() noexcept;

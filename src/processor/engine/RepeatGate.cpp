@@ -68,6 +68,25 @@ void RepeatGate::processRun (int side, const float* dry, int count, double limit
         auto active = inputActive[s];
         auto age = signalAge[s];
 
+        // Most runs neither start nor end a note: a held note stays above the lower
+        // threshold, silence stays below the upper one. Then the age just counts on.
+        int crossings = 0;
+
+        for (int k = 0; k < count; ++k)
+            crossings += (active ? std::abs (dry[k]) < 0.0007f : std::abs (dry[k]) > 0.002f) ? 1 : 0;
+
+        if (crossings == 0)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                ageOut[k] = age + 1 + k;
+                envelopeOut[k] = 1.0f;
+            }
+
+            signalAge[s] = age + count;
+            return;
+        }
+
         for (int k = 0; k < count; ++k)
         {
             const auto level = std::abs (dry[k]);
