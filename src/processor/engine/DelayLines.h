@@ -118,11 +118,17 @@ public:
     // count samples of both lines, each followed by advanceWriteIndex().
     void writeRun (const float* left, const float* right, int count) noexcept
     {
-        for (int k = 0; k < count; ++k)
+        for (int done = 0; done < count;)
         {
-            write (left[k], right[k]);
-            advanceWriteIndex();
+            const auto n = std::min (count - done, delayLineLength - delayWriteIndex);
+            std::copy_n (left + done, n, lines[0].data() + delayWriteIndex);
+            std::copy_n (right + done, n, lines[1].data() + delayWriteIndex);
+            done += n;
+            delayWriteIndex = delayWriteIndex + n == delayLineLength ? 0 : delayWriteIndex + n;
         }
+
+        for (auto& written : writtenSinceClear)
+            written = (int) std::min ((long long) written + count, (long long) delayLineLength);
     }
 
     void write (float left, float right) noexcept

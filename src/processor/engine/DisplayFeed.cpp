@@ -50,18 +50,27 @@ void DisplayFeed::pushRun (const float* left, const float* right, int count) noe
 
         for (int side = 0; side < 2; ++side)
         {
+            const auto* samples = output[side] + start;
             auto peak = fineMax[side];
-            auto* ring = rings.outputRing[side];
 
-            for (int k = start; k < start + length; ++k)
-            {
-                const auto sample = output[side][k];
-                ring[(outputIndex + k - start) & (outputRingSize - 1)].store (sample, relaxed);
-                // A NaN compares false and leaves the running maximum as it was.
-                peak = std::abs (sample) > peak ? std::abs (sample) : peak;
-            }
+            // A NaN compares false and leaves the running maximum as it was.
+            for (int k = 0; k < length; ++k)
+                peak = std::abs (samples[k]) > peak ? std::abs (samples[k]) : peak;
 
             fineMax[side] = peak;
+
+            // Into the ring in at most two pieces, either side of its end.
+            for (int done = 0, index = outputIndex; done < length;)
+            {
+                const auto piece = std::min (length - done, outputRingSize - index);
+                auto* ring = rings.outputRing[side] + index;
+
+                for (int k = 0; k < piece; ++k)
+                    ring[k].store (samples[done + k], relaxed);
+
+                done += piece;
+                index = (index + piece) & (outputRingSize - 1);
+            }
         }
 
         outputIndex = (outputIndex + length) & (outputRingSize - 1);

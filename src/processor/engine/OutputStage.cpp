@@ -88,6 +88,9 @@ bool OutputStage::isSteady (const OutputSettings& settings) const noexcept
 void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const OutputSettings& settings,
                               float* const (&out)[2]) noexcept
 {
+    // Sides whose output needed no duck gain; their detectors still follow the input.
+    bool restingSides[2] {};
+
     for (int side = 0; side < 2; ++side)
     {
         const auto s = (size_t) side;
@@ -114,7 +117,7 @@ void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const 
                 for (int k = 0; k < run.count; ++k)
                     y[k] = (dry[k] * gains.dry + (wet[k] * envelope[k]) * gains.wet) * v.outputGain;
 
-                followDuck (side, dry, run.count);
+                restingSides[s] = true;
                 continue;
             }
 
@@ -142,6 +145,13 @@ void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const 
                    * v.outputGain;
         }
     }
+
+    if (restingSides[0] && restingSides[1])
+        followDucks (run.dry[0], run.dry[1], run.count);
+    else
+        for (int side = 0; side < 2; ++side)
+            if (restingSides[side])
+                followDuck (side, run.dry[side], run.count);
 }
 
 //==============================================================================
@@ -157,6 +167,16 @@ void OutputStage::followDuck (int side, const float* dry, int count) noexcept
 {
     for (int k = 0; k < count; ++k)
         duckGain (side, dry[k], 0.0f);
+}
+
+void OutputStage::followDucks (const float* left, const float* right, int count) noexcept
+{
+    // Both detectors in one loop, so that their one-sample chains overlap.
+    for (int k = 0; k < count; ++k)
+    {
+        duckGain (0, left[k], 0.0f);
+        duckGain (1, right[k], 0.0f);
+    }
 }
 
 float OutputStage::fadeInGain (juce::int64 signalAge) const noexcept

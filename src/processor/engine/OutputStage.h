@@ -153,6 +153,7 @@ public:
 private:
     // The duck detector over count inputs, its gain unused.
     void followDuck (int side, const float* dry, int count) noexcept;
+    void followDucks (const float* left, const float* right, int count) noexcept;
 
     double sampleRate = 44100.0;
     float mixCoefficient = 0.0f, duckAttack = 0.0f, duckRelease = 0.0f, fadeInSmoothing = 0.0f;
