@@ -244,10 +244,13 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         channels[0][i] = y[0];
         channels[1][i] = y[1];
 
-        // 11. Display feed, then the write index and motion phases move on.
+        // 11. Display feed, then the write index and motion phases move on (idle phases move
+        //     once for the whole block).
         displayFeed.push (y[0], y[1]);
         delayLines.advanceWriteIndex();
-        delayMotion.advancePhases();
+
+        if (! motionIdle)
+            delayMotion.advancePhases();
     }
 
     if (diffusionIdle)
@@ -259,4 +262,6 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     if (pitchCount > 0)
         repeatPitchStage.feed (pitchInput[0], pitchInput[1], pitchCount);
     }
+    if (motionIdle)
+        delayMotion.advanceIdlePhases (numSamples);
 }

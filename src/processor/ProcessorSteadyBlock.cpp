@@ -164,7 +164,6 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
 
         outputLimiter.processRun (out[0], out[1], count, v.limiterThreshold);
         displayFeed.pushRun (out[0], out[1], count);
-
-        delayMotion.advancePhases (count);
     }
+    delayMotion.advanceIdlePhases (numSamples);
 }

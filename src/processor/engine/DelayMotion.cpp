@@ -154,29 +154,35 @@ void DelayMotion::syncPhasors() noexcept
 
 void DelayMotion::advancePhases() noexcept
 {
-    advancePhases (1);
-}
-
-void DelayMotion::advancePhases (int count) noexcept
-{
-    if (count <= 0)
-        return;
-
     // A sample without process() leaves the phasors behind the phases.
     phasorsCurrent = phasorsCurrent && turnedThisSample;
     turnedThisSample = false;
 
-    if (count > 1)
-        phasorsCurrent = false;
-
-    // One sum per sample, as advancePhases() makes them, so the phases land on the same values.
-    for (int k = 0; k < count; ++k)
+    const auto wrap = [] (double& phase, double increment)
     {
-        spinPhase += spinIncrement;
-        spinPhase = spinPhase > twoPi ? spinPhase - twoPi : spinPhase;
-        wowPhase += wowIncrement;
-        wowPhase = wowPhase > twoPi ? wowPhase - twoPi : wowPhase;
-        flutterPhase += flutterIncrement;
-        flutterPhase = flutterPhase > twoPi ? flutterPhase - twoPi : flutterPhase;
+        phase += increment;
+
+        if (phase > twoPi)
+            phase -= twoPi;
+    };
+
+    wrap (spinPhase, spinIncrement);
+    wrap (wowPhase, wowIncrement);
+    wrap (flutterPhase, flutterIncrement);
+}
+
+void DelayMotion::advanceIdlePhases (int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    phasorsCurrent = false;
+    turnedThisSample = false;
+
+    for (auto [phase, increment] : { std::pair { &spinPhase, spinIncrement }, std::pair { &wowPhase, wowIncrement },
+                                     std::pair { &flutterPhase, flutterIncrement } })
+    {
+        *phase += increment * count;
+        *phase -= twoPi * std::floor (*phase / twoPi);
     }
 }

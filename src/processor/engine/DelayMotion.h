@@ -29,7 +29,10 @@ public:
 
     // Moves the spin, wow and flutter phases on by one sample (after the sample).
     void advancePhases() noexcept;
-    void advancePhases (int count) noexcept;
+
+    // The same for a whole idle block in one step: nothing reads the phases until the motion
+    // wakes, so they only need to stand where the block leaves them (to within rounding).
+    void advanceIdlePhases (int count) noexcept;
 
     void resetJitter() noexcept { jitterState[0] = jitterState[1] = 0.0f; }
 

@@ -49,13 +49,12 @@ void OutputLimiter::processRun (float* left, float* right, int count, float line
 {
     // A threshold smoothing that has come to rest stays there; then each sample is only the
     // envelope and the gain. Anything else goes sample by sample.
-    auto finite = smoothedThreshold + thresholdSmoothing * (linearThreshold - smoothedThreshold) == smoothedThreshold;
+    int notFinite = 0;
 
-    for (int k = 0; k < count && finite; ++k)
-        finite = std::abs (left[k]) <= std::numeric_limits<float>::max()
-                 && std::abs (right[k]) <= std::numeric_limits<float>::max();
+    for (int k = 0; k < count; ++k)
+        notFinite += (std::abs (left[k]) <= std::numeric_limits<float>::max()) & (std::abs (right[k]) <= std::numeric_limits<float>::max()) ? 0 : 1;
 
-    if (! finite)
+    if (notFinite > 0 || smoothedThreshold + thresholdSmoothing * (linearThreshold - smoothedThreshold) != smoothedThreshold)
     {
         for (int k = 0; k < count; ++k)
         {
