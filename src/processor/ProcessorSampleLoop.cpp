@@ -11,15 +11,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace
 {
-constexpr int chunkSize = AllpassChain::maximumFeed;
+// No longer than the diffusers' feed takes in one go.
+constexpr int chunkSize = std::min (BucketBrigadeStage::longestRun, AllpassChain::maximumFeed);
 
 bool sameValues (const BlockValues& a, const BlockValues& b) noexcept
 {
     // Compared as bytes: a new member that is not a float must come with its own comparison.
     static_assert (sizeof (BlockValues) == sizeof (float) * 27, "BlockValues holds floats only");
+    static_assert (std::is_trivially_copyable_v<BlockValues> && std::is_trivially_destructible_v<BlockValues>);
     return std::memcmp (&a, &b, sizeof (BlockValues)) == 0;
 }
 } // namespace
@@ -86,28 +90,55 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     float toneInput[2][chunkSize];
     float pitchInput[2][chunkSize];
 
-    const auto count = (float) numSamples;
-    BlockValues ramped;
+    // What the first pass of a chunk hands on to the others, per sample.
+    // (Raw storage: a chunk's worth of default-constructed values would be written for nothing.)
+    alignas (BlockValues) unsigned char rampedStorage[sizeof (BlockValues) * chunkSize];
+    auto* const rampedValues = reinterpret_cast<BlockValues*> (rampedStorage);
+    float gateAt[chunkSize], freezeAt[chunkSize], pingPongAt[chunkSize], bucketBrigadeAt[chunkSize];
+    float repeatPitchAt[chunkSize], octaveAt[chunkSize], companderAt[chunkSize];
+    float sideGainAt[2][chunkSize], dryAt[2][chunkSize], spreadAt[2][chunkSize], diffusedAt[2][chunkSize];
+    double delayReadAt[2][chunkSize];
+    HoldClock holdClock[chunkSize];
+    StereoSample outputPairAt[chunkSize], feedbackPairAt[chunkSize], lowPartsAt[chunkSize];
+    bool bucketBrigadeReset[chunkSize][2];
 
-    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
+    const auto count = (float) numSamples;
+
+    for (int chunkStart = 0; chunkStart < numSamples;)
     {
-    const auto chunkEnd = std::min (numSamples, chunkStart + chunkSize);
+    // The bucket brigade's heavy maths runs over the chunk in a pass of its own, between the
+    // reads and the rest of the loop. That is the order of the sample loop as long as no read
+    // of the chunk reaches a sample the chunk writes: the chunk stays shorter than the nearest
+    // read position (a chunk of 1 is the sample loop itself). The noise of the bucket brigade
+    // is drawn in the first pass, right after the motion's draws, as the sample loop draws it.
+    const auto motionBound = motionIdle ? 0.0 : delayMotion.offsetBound();
+    const auto nearest = readSettled ? std::min (settledRead[0], settledRead[1])
+                                     : delayLines.lowestReadPosition (chunkSize, motionBound);
+    const auto safeLength = motionBound < 1.0e9 ? std::min ((double) chunkSize, std::floor (nearest) - 2.0) : 1.0;
+    const auto chunkEnd = std::min (numSamples, chunkStart + std::max (1, (int) safeLength));
+    const auto length = chunkEnd - chunkStart;
     int toneCount = 0, pitchCount = 0;
 
-    for (int i = chunkStart; i < chunkEnd; ++i)
+    // 1. Ramps, motion, the bucket brigade's draws, reads, smear, spread and diffusion.
+    for (int k = 0; k < length; ++k)
     {
-        // 1. Ramped block values and toggle ramps.
-        // A division, not a reciprocal: t is exactly 1 on the last sample.
-        const auto& v = steady ? current : (ramped = BlockValues::interpolate (previous, current, (float) (i + 1) / count));
-        // (A settled ramp's advance only returns its target.)
-        const auto gate = rampsSettled ? transportGate.target : transportGate.advance();
-        const auto freeze = rampsSettled ? freezeRamp.target : freezeRamp.advance();
-        const auto pingPong = rampsSettled ? pingPongRamp.target : pingPongRamp.advance();
-        const auto bucketBrigade = rampsSettled ? bucketBrigadeRamp.target : bucketBrigadeRamp.advance();
-        const auto repeatPitch = rampsSettled ? repeatPitchRamp.target : repeatPitchRamp.advance();
-        const auto octave = rampsSettled ? octaveRamp.target : octaveRamp.advance();
+        const auto i = chunkStart + k;
 
-        // 2. Side gains, at most 5 ms from 0 to 1.
+        // Ramped block values and toggle ramps.
+        // A division, not a reciprocal: t is exactly 1 on the last sample.
+        if (! steady)
+            new (rampedValues + k) BlockValues (BlockValues::interpolate (previous, current, (float) (i + 1) / count));
+
+        const auto& v = steady ? current : rampedValues[k];
+        // (A settled ramp's advance only returns its target.)
+        gateAt[k] = rampsSettled ? transportGate.target : transportGate.advance();
+        freezeAt[k] = rampsSettled ? freezeRamp.target : freezeRamp.advance();
+        pingPongAt[k] = rampsSettled ? pingPongRamp.target : pingPongRamp.advance();
+        const auto bucketBrigade = bucketBrigadeAt[k] = rampsSettled ? bucketBrigadeRamp.target : bucketBrigadeRamp.advance();
+        repeatPitchAt[k] = rampsSettled ? repeatPitchRamp.target : repeatPitchRamp.advance();
+        octaveAt[k] = rampsSettled ? octaveRamp.target : octaveRamp.advance();
+
+        // Side gains, at most 5 ms from 0 to 1.
         if (! sideGainsSettled)
         {
             for (int side = 0; side < 2; ++side)
@@ -120,52 +151,102 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             sideGainsSettled = sideGain[0] == sideGainTarget[0] && sideGain[1] == sideGainTarget[1];
         }
 
-        // 3. Motion offsets and the dry input.
+        // Motion offsets (the phases move on after the sample; idle phases move once for the
+        // whole block) and the bucket brigade's draws.
         double offsets[2] {};
 
         if (! motionIdle)
+        {
             delayMotion.process (bucketBrigade, bbdNoiseRandom, offsets);
+            delayMotion.advancePhases();
+        }
 
-        const float dry[2] { channels[0][i] * v.inputGain, channels[1][i] * v.inputGain };
+        if (bucketBrigade > 0.0f)
+            bucketBrigadeStage.clockHold (bbdNoiseRandom, holdClock[k]);
 
-        // 4. Read both lines.
-        double delayRead[2];
+        // The dry input and both lines.
         float wet[2];
+
         for (int side = 0; side < 2; ++side)
         {
+            sideGainAt[side][k] = sideGain[side];
+            dryAt[side][k] = channels[side][i] * v.inputGain;
+
             if (readSettled)
             {
-                delayRead[side] = settledRead[side];
-                wet[side] = delayLines.tapAt (side, settledRead[side]) * sideGain[side];
+                delayReadAt[side][k] = settledRead[side];
+                wet[side] = delayLines.tapAt (side, settledRead[side], k) * sideGain[side];
             }
             else
             {
-                wet[side] = delayLines.read (side, offsets[side], delayRead[side]) * sideGain[side];
+                wet[side] = delayLines.read (side, offsets[side], delayReadAt[side][k], k) * sideGain[side];
             }
         }
 
-        // 5. Smear, stereo spread and diffusion.
+        // Smear, stereo spread and diffusion.
         const auto spread = feedbackPath.smearAndSpread ({ wet[0], wet[1] }, smearActive, v.smearCoefficient,
                                                          v.smearAmount, v.width);
         auto diffused = spread;
 
         if (diffusionIdle)
         {
-            diffusionInput[0][i - chunkStart] = spread[0];
-            diffusionInput[1][i - chunkStart] = spread[1];
+            diffusionInput[0][k] = spread[0];
+            diffusionInput[1][k] = spread[1];
         }
         else
         {
             diffused = feedbackPath.diffuse (spread, v.diffusionGain, v.diffusionAmount);
         }
 
-        // 6. Bucket brigade: the output-path pair, the feedback pair and the low parts for the
-        //    routing (while its ramp is 0 it passes the pair and eases the level compensation).
-        StereoSample outputPair, feedbackPair;
-        bucketBrigadeStage.process (diffused, bucketBrigade, v.compander, bbdNoiseRandom, outputPair, feedbackPair);
-        const auto lowParts = bucketBrigadeStage.lowParts();
+        for (int side = 0; side < 2; ++side)
+        {
+            spreadAt[side][k] = spread[(size_t) side];
+            diffusedAt[side][k] = diffused[(size_t) side];
+        }
+    }
 
-        // 7. Feedback path, gate and line input, skipped once the loop is fully frozen.
+    // 2. Bucket brigade: the output-path pair, the feedback pair and the low parts for the
+    //    routing (while its ramp is 0 it passes the pair and eases the level compensation).
+    auto bucketBrigadeOn = true;
+
+    for (int k = 0; k < length; ++k)
+    {
+        companderAt[k] = (steady ? current : rampedValues[k]).compander;
+        bucketBrigadeOn = bucketBrigadeOn && bucketBrigadeAt[k] > 0.0f;
+        bucketBrigadeReset[k][0] = bucketBrigadeReset[k][1] = false;
+    }
+
+    const float* const bucketBrigadeInput[2] { diffusedAt[0], diffusedAt[1] };
+
+    if (! (bucketBrigadeOn
+           && bucketBrigadeStage.processRun (bucketBrigadeInput, bucketBrigadeAt, companderAt, holdClock, length,
+                                             outputPairAt, feedbackPairAt, lowPartsAt)))
+    {
+        for (int k = 0; k < length; ++k)
+        {
+            bucketBrigadeStage.process ({ diffusedAt[0][k], diffusedAt[1][k] }, bucketBrigadeAt[k], companderAt[k],
+                                        holdClock[k], outputPairAt[k], feedbackPairAt[k], bucketBrigadeReset[k]);
+            lowPartsAt[k] = bucketBrigadeStage.lowParts();
+        }
+    }
+
+    // 3. The rest of the loop, sample by sample.
+    for (int k = 0; k < length; ++k)
+    {
+        const auto i = chunkStart + k;
+        const auto& v = steady ? current : rampedValues[k];
+        const auto gate = gateAt[k], freeze = freezeAt[k], pingPong = pingPongAt[k];
+        const auto bucketBrigade = bucketBrigadeAt[k];
+        const float dry[2] { dryAt[0][k], dryAt[1][k] };
+        const double delayRead[2] { delayReadAt[0][k], delayReadAt[1][k] };
+        const StereoSample spread { spreadAt[0][k], spreadAt[1][k] };
+        const float gains[2] { sideGainAt[0][k], sideGainAt[1][k] };
+
+        for (int side = 0; side < 2; ++side)
+            if (bucketBrigadeReset[k][side])
+                bucketBrigadeStage.clearLoopMemory (side);
+
+        // Feedback path, gate and line input, skipped once the loop is fully frozen.
         std::array<double, 2> gateLimit {};
 
         if (gateLimitNeeded)
@@ -176,8 +257,8 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
 
         if (freeze < 1.0f)
         {
-            auto f = routeIdle ? feedbackPair
-                               : FeedbackPath::route (feedbackPair, lowParts, bucketBrigade, v.crossfeed, pingPong);
+            auto f = routeIdle ? feedbackPairAt[k]
+                               : FeedbackPath::route (feedbackPairAt[k], lowPartsAt[k], bucketBrigade, v.crossfeed, pingPong);
 
             if (toneIdle)
             {
@@ -197,7 +278,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             }
             else
             {
-                repeatPitchStage.process (f, repeatPitch, octave, repeatPitchSettings, signalAge,
+                repeatPitchStage.process (f, repeatPitchAt[k], octaveAt[k], repeatPitchSettings, signalAge,
                                           { delayRead[0], delayRead[1] });
             }
 
@@ -218,21 +299,21 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
                 line[side] = bucketBrigadeStage.limitLine ((int) side, line[side], v.bbdLimiterGain, bucketBrigade);
         }
 
-        // 8. Freeze recirculates the spread pair without input or loss.
+        // Freeze recirculates the spread pair without input or loss.
         FeedbackPath::freeze (line, envelope, spread, freeze);
 
-        // 9. Line input x side gain, soft clip, write.
+        // Line input x side gain, soft clip, write.
         for (size_t side = 0; side < 2; ++side)
-            line[side] = OutputStage::softClip (line[side] * sideGain[side]);
+            line[side] = OutputStage::softClip (line[side] * gains[side]);
 
         delayLines.write (line[0], line[1]);
 
-        // 10. Output stage, output level and the stereo-linked limiter.
+        // Output stage, output level and the stereo-linked limiter.
         OutputFrame frame;
         frame.dry = { dry[0], dry[1] };
-        frame.wet = outputPair;
+        frame.wet = outputPairAt[k];
         frame.gateEnvelope = envelope;
-        frame.sideGain = { sideGain[0], sideGain[1] };
+        frame.sideGain = { gains[0], gains[1] };
         frame.signalAge = repeatGate.signalAge;
         frame.gateLimit = gateLimit;
         frame.freeze = freeze;
@@ -244,24 +325,23 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         channels[0][i] = y[0];
         channels[1][i] = y[1];
 
-        // 11. Display feed, then the write index and motion phases move on (idle phases move
-        //     once for the whole block).
+        // Display feed, then the write index moves on.
         displayFeed.push (y[0], y[1]);
         delayLines.advanceWriteIndex();
-
-        if (! motionIdle)
-            delayMotion.advancePhases();
     }
 
     if (diffusionIdle)
-        feedbackPath.feedDiffusers (diffusionInput[0], diffusionInput[1], chunkEnd - chunkStart, current.diffusionGain);
+        feedbackPath.feedDiffusers (diffusionInput[0], diffusionInput[1], length, current.diffusionGain);
 
     if (toneCount > 0)
         feedbackPath.feedFeedbackTone (toneInput[0], toneInput[1], toneCount, current.tone[0], current.tone[1]);
 
     if (pitchCount > 0)
         repeatPitchStage.feed (pitchInput[0], pitchInput[1], pitchCount);
+
+    chunkStart = chunkEnd;
     }
+
     if (motionIdle)
         delayMotion.advanceIdlePhases (numSamples);
 }

@@ -19,6 +19,14 @@ struct BucketBrigadeState
     int holdCounter = 0;                    // samples since the last sample-and-hold refresh
 };
 
+// The sample-and-hold clock of both sides for one sample: which sides renew their held
+// sample, and the noise value each renewal drew.
+struct HoldClock
+{
+    bool refresh[2] {};
+    float noise[2] {};
+};
+
 // Plain parameter values from which the per-block constants of the stage are derived.
 struct BucketBrigadeParameters
 {
@@ -85,8 +93,29 @@ public:
     void process (StereoSample x, float b, float c, juce::Random& random,
                   StereoSample& outputPair, StereoSample& feedbackPair) noexcept;
 
+    // The same in two steps, so that the draws can be made ahead of the samples: clockHold
+    // moves both sides' sample-and-hold clocks on by one sample and draws the noise of each
+    // renewal (left, then right); call it for the samples where b > 0, in their order. The
+    // process overload then runs the sample with those draws. A side whose output is not
+    // finite is reset and flagged in reset; its DC blocker and line limiter memory are left
+    // for the caller to clear (clearLoopMemory) when it reaches that sample.
+    void clockHold (juce::Random& random, HoldClock& clock) noexcept;
+    void process (StereoSample x, float b, float c, const HoldClock& clock, StereoSample& outputPair,
+                  StereoSample& feedbackPair, bool (&reset)[2]) noexcept;
+    void clearLoopMemory (int side) noexcept;
+
+    // process() with the draws made over count (at most longestRun) samples where b > 0,
+    // the inputs, b and c given per sample; each sample's pairs and low parts land in the
+    // arrays. Each side works through the run one step of the model at a time, so the maths
+    // calls of neighbouring samples overlap; the sums per sample are those of process().
+    // Returns false, with every state as it was, when a side's output would not be finite
+    // (it would reset mid-run): then process() must take the samples one by one.
+    static constexpr int longestRun = 128;
+    bool processRun (const float* const (&x)[2], const float* b, const float* c, const HoldClock* clock, int count,
+                     StereoSample* outputPair, StereoSample* feedbackPair, StereoSample* lowParts) noexcept;
+
     // The model for one side: its output for input x. A non-finite output resets the side
-    // and gives 0.
+    // (its hold clock runs on) and gives 0.
     float processSide (int side, float x, float c, juce::Random& random) noexcept;
 
     StereoSample lowParts() const noexcept { return { states[0].lowPart, states[1].lowPart }; }
@@ -102,6 +131,17 @@ public:
     const BucketBrigadeState& getState (int side) const noexcept { return states[side]; }
 
 private:
+    bool clockSide (int side) noexcept;
+    // The level followers and both pairs of a sample where b > 0, from the input x and the
+    // model's output s.
+    void mixPairs (StereoSample x, StereoSample s, float b, StereoSample& outputPair, StereoSample& feedbackPair) noexcept;
+    // processSide without the clock; reset is set when the side's output was not finite
+    // (the side's memory is then cleared, except the clock and the loop memory).
+    float modelSide (int side, float x, float c, bool refresh, float noise, bool& reset) noexcept;
+    // The model's steps for count samples of a side: outputs y and low parts, unchecked.
+    void modelRun (int side, const float* x, const float* c, const HoldClock* clock, int count, float* y,
+                   float* low) noexcept;
+
     BucketBrigadeState states[2];
     BucketBrigadeConstants constants;
 

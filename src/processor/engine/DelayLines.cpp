@@ -232,8 +232,44 @@ double DelayLines::limitPosition (double position) const noexcept
     b = ageB <= written ? b : 0.0f;
 }
 
-float DelayLines::read (int side, double offset, double& delayRead) noexcept
+double DelayLines::lowestReadPosition (int samples, double offsetBound) const noexcept
 {
+    auto lowest = (double) delayLineLength;
+    auto finite = true;
+    const auto consider = [&lowest, &finite] (double position)
+    {
+        finite = finite && std::isfinite (position);
+        lowest = std::min (lowest, position);
+    };
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto& fade = timeChangeFade[side];
+        consider (fade.from);
+        consider (fade.to);
+
+        if (fade.queued >= 0.0)
+            consider (fade.queued);
+
+        // The Repitch head moves at most maximumHeadSpeed per sample, and a head that lost
+        // its way restarts on the glide, which runs between its present value and target.
+        if (activeTimeChangeMode == timeChangeRepitch)
+        {
+            consider (repitchPosition[side] - maximumHeadSpeed * (samples + 1));
+            consider (repitchGlide[side].current);
+            consider (repitchGlide[side].target);
+        }
+    }
+
+    // A position that is not a finite number reads at 1.
+    lowest -= offsetBound;
+    return finite && std::isfinite (lowest) ? std::max (lowest, 1.0) : 1.0;
+}
+
+float DelayLines::read (int side, double offset, double& delayRead, int ahead) noexcept
+{
+    const auto tapAhead = [this, side, ahead] (double position) { return tapAt (side, position, ahead); };
+
     auto& fade = timeChangeFade[side];
 
     if (activeTimeChangeMode != timeChangeRepitch || fade.progress < 1.0)
@@ -256,12 +292,12 @@ float DelayLines::read (int side, double offset, double& delayRead) noexcept
             const auto b = limitPosition (fade.to + offset);
             delayRead = a + (b - a) * t;
             fade.progress = std::min (1.0, fade.progress + 1.0 / std::max (fade.length, 1.0));
-            return gainOut * tap (side, a) + gainIn * tap (side, b);
+            return gainOut * tapAhead (a) + gainIn * tapAhead (b);
         }
 
         const auto p = limitPosition (fade.to + offset);
         delayRead = p;
-        return tap (side, p);
+        return tapAhead (p);
     }
 
     // Repitch: a critically damped follower of the glide with a speed limit, so the
@@ -282,5 +318,5 @@ float DelayLines::read (int side, double offset, double& delayRead) noexcept
 
     const auto p = limitPosition (position + offset);
     delayRead = p;
-    return tap (side, p);
+    return tapAhead (p);
 }

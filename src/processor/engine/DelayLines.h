@@ -48,7 +48,16 @@ public:
 
     // One interpolated sample of a side at its current position plus a motion offset;
     // delayRead receives the delay in samples that was read.
-    float read (int side, double offset, double& delayRead) noexcept;
+    float read (int side, double offset, double& delayRead) noexcept { return read (side, offset, delayRead, 0); }
+
+    // read() for the sample `ahead` samples after the present one, before the samples in
+    // between are written: right only while every position read lies more than ahead + 1
+    // samples back (see lowestReadPosition).
+    float read (int side, double offset, double& delayRead, int ahead) noexcept;
+
+    // A lower bound of every position read() can reach within the next `samples` samples
+    // with motion offsets of at least -offsetBound (never below 1, where positions stop).
+    double lowestReadPosition (int samples, double offsetBound) const noexcept;
 
     // True when, with motion offsets of 0, read() would read both sides at one fixed
     // position for a whole block: no crossfade running or queued and, in Repitch, the glide
@@ -56,6 +65,12 @@ public:
     bool isSettled() const noexcept;
     double settledPosition (int side) const noexcept;
     float tapAt (int side, double position) const noexcept { return tap (side, position); }
+    float tapAt (int side, double position, int ahead) const noexcept
+    {
+        const auto index = delayWriteIndex + ahead;
+        return tap (side, position, index >= delayLineLength ? index - delayLineLength : index,
+                    std::min (writtenSinceClear[side] + ahead, delayLineLength));
+    }
 
     // The next count samples of a side read at one fixed position, as count calls of
     // tapAt, each followed by a write and advanceWriteIndex(), would read them. The position

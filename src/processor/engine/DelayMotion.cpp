@@ -137,6 +137,19 @@ bool DelayMotion::isIdle (bool bucketBrigadeSilent) const noexcept
            && instability + smoothingCoefficient * (targets.clockInstability - instability) == instability;
 }
 
+double DelayMotion::offsetBound() const noexcept
+{
+    const auto larger = [] (float a, float b) { return (double) std::max (std::abs (a), std::abs (b)); };
+    const auto seconds = 0.004 * larger (motionAmounts[0], targets.spin) + 0.006 * larger (motionAmounts[1], targets.wow)
+                         + 0.0015 * larger (motionAmounts[2], targets.flutter)
+                         + 0.008 * larger (motionAmounts[3], targets.drift)
+                         + 0.0015 * larger (smoothedClockInstability, targets.clockInstability);
+
+    // With room for the rounding of the float sums and of the phasors' sines. A NaN bound
+    // compares false everywhere, so the caller must treat it as unbounded.
+    return seconds * (double) sampleRateFloat * 1.01 + 2.0;
+}
+
 void DelayMotion::syncPhasors() noexcept
 {
     const std::pair<Phasor*, double> phasors[] { { &spinPhasor, spinPhase }, { &wowPhasor, wowPhase },

@@ -27,6 +27,11 @@ public:
     // and, with bucketBrigadeSilent, no jitter. The phases must still advance.
     bool isIdle (bool bucketBrigadeSilent) const noexcept;
 
+    // A bound (in samples) of the size of every offset process() can give while the targets
+    // stay as they are: the smoothed amounts stay between their present values and targets,
+    // the sines, walks and jitter within +-1.
+    double offsetBound() const noexcept;
+
     // Moves the spin, wow and flutter phases on by one sample (after the sample).
     void advancePhases() noexcept;
 

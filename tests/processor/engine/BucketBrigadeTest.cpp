@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -257,5 +258,67 @@ TEST (BucketBrigadeStage, LevelCompensationOnlyAfterMoreThan300Milliseconds)
             stage.process ({ 1.0f, 1.0f }, 0.0f, 0.0f, random, output, feedback);
 
         EXPECT_EQ (output[0], 1.0f);
+    }
+}
+
+TEST (BucketBrigadeStage, RunsGiveWhatTheSampleBySampleStepsGive)
+{
+    // Two stages with the same draws: one takes runs of varied lengths, the other single
+    // samples. A NaN in one run makes it refuse that run, which the samples then take.
+    for (const auto clockRate : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (clockRate);
+        const BucketBrigadeParameters parameters { clockRate, 0.6f, 0.5f, 0.3f, 0.4f, 3.0f };
+        auto runs = makeStage (parameters), single = makeStage (parameters);
+        runs.beginBlock (true, 1.0f);
+        single.beginBlock (true, 1.0f);
+        juce::Random random (5);
+        int refused = 0;
+
+        for (int start = 0, length = 1; start < 3000; start += length, length = length % 115 + 13)
+        {
+            float x[2][BucketBrigadeStage::longestRun], b[BucketBrigadeStage::longestRun], c[BucketBrigadeStage::longestRun];
+            HoldClock clock[BucketBrigadeStage::longestRun];
+            StereoSample out[BucketBrigadeStage::longestRun], feedback[BucketBrigadeStage::longestRun],
+                low[BucketBrigadeStage::longestRun];
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto n = start + k;
+                x[0][k] = sine (n, 300.0, 0.6f);
+                x[1][k] = n == 1500 ? std::numeric_limits<float>::quiet_NaN() : sine (n, 470.0, 0.3f);
+                b[k] = std::min (1.0f, 0.001f * (float) (n + 1));
+                c[k] = 0.5f + 0.5f * (float) std::sin (0.002 * n); // through the compander's off point
+                runs.clockHold (random, clock[k]);
+            }
+
+            const float* const input[2] { x[0], x[1] };
+            const auto ran = runs.processRun (input, b, c, clock, length, out, feedback, low);
+            refused += ran ? 0 : 1;
+
+            for (int k = 0; k < length; ++k)
+            {
+                bool reset[2] {};
+                StereoSample expectedOut, expectedFeedback;
+
+                if (! ran)
+                {
+                    runs.process ({ x[0][k], x[1][k] }, b[k], c[k], clock[k], out[k], feedback[k], reset);
+                    low[k] = runs.lowParts();
+                }
+
+                bool singleReset[2] {};
+                single.process ({ x[0][k], x[1][k] }, b[k], c[k], clock[k], expectedOut, expectedFeedback, singleReset);
+
+                // Bit for bit (the NaN sample passes a NaN on).
+                ASSERT_EQ (std::memcmp (&out[k], &expectedOut, sizeof (StereoSample)), 0) << start + k;
+                ASSERT_EQ (std::memcmp (&feedback[k], &expectedFeedback, sizeof (StereoSample)), 0) << start + k;
+                const auto expectedLow = single.lowParts();
+                ASSERT_EQ (std::memcmp (&low[k], &expectedLow, sizeof (StereoSample)), 0) << start + k;
+                ASSERT_EQ (reset[1], singleReset[1]) << start + k;
+            }
+        }
+
+        EXPECT_EQ (refused, 1);
     }
 }
