@@ -125,9 +125,6 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
             feedbackSide[1] = feedback[1];
         }
 
-        if (toneIdle)
-            feedbackPath.feedFeedbackTone (feedbackSide[0], feedbackSide[1], count, v.tone[0], v.tone[1]);
-
         repeatPitchStage.feed (feedbackSide[0], feedbackSide[1], count);
 
         // Onsets, signal age and gate envelope of each side.
@@ -160,9 +157,38 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
         }
 
         float* const out[2] { channels[0] + start, channels[1] + start };
-        outputStage.processRun (run, v, outputSettings, out);
+        const auto detectors = outputStage.processRun (run, v, outputSettings, out);
 
-        outputLimiter.processRun (out[0], out[1], count, v.limiterThreshold);
+        // The neutral tone's filters, the duck detectors and the limiter's envelope each
+        // carry a chain from one sample to the next. In one loop the processor works on the
+        // three chains at once instead of waiting for each in turn.
+        if (toneIdle && detectors.side[0] && detectors.side[1]
+            && outputLimiter.isRestingRun (out[0], out[1], count, v.limiterThreshold))
+        {
+            auto tone = feedbackPath.feedbackToneLanes (v.tone[0], v.tone[1]);
+
+            for (int k = 0; k < count; ++k)
+            {
+                tone.step (feedbackSide[0][k], feedbackSide[1][k]);
+                outputStage.duckGain (0, dry[0][k], 0.0f);
+                outputStage.duckGain (1, dry[1][k], 0.0f);
+                outputLimiter.limitResting (out[0][k], out[1][k]);
+            }
+
+            tone.store();
+        }
+        else
+        {
+            if (toneIdle)
+                feedbackPath.feedFeedbackTone (feedbackSide[0], feedbackSide[1], count, v.tone[0], v.tone[1]);
+
+            for (int side = 0; side < 2; ++side)
+                if (detectors.side[side])
+                    outputStage.followDuck (side, dry[side], count);
+
+            outputLimiter.processRun (out[0], out[1], count, v.limiterThreshold);
+        }
+
         displayFeed.pushRun (out[0], out[1], count);
     }
     delayMotion.advanceIdlePhases (numSamples);

@@ -91,6 +91,12 @@ public:
     void feedFeedbackTone (const float* left, const float* right, int count, const ToneCoefficients& leftTone,
                            const ToneCoefficients& rightTone) noexcept;
 
+    // The same one sample at a time (store() when done).
+    ToneFilter::FeedLanes feedbackToneLanes (const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept
+    {
+        return { feedbackTone, leftTone, rightTone };
+    }
+
     // The DC blocker of bucket-brigade mode, blended in by b; does nothing while b <= 0.
     // A non-finite blocker output is replaced by 0.
     float blockDc (float x, float& previousInput, float& previousOutput, float bucketBrigade) const noexcept;

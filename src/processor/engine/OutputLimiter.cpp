@@ -33,53 +33,42 @@ void OutputLimiter::process (StereoSample& y, float linearThreshold) noexcept
             sample = std::isfinite (sample) ? sample : 0.0f;
     }
 
-    const auto peak = std::max (std::abs (y[0]), std::abs (y[1]));
+    limitResting (y[0], y[1]);
+}
 
-    follow (peak);
+bool OutputLimiter::isRestingRun (const float* left, const float* right, int count,
+                                  float linearThreshold) const noexcept
+{
+    if (smoothedThreshold + thresholdSmoothing * (linearThreshold - smoothedThreshold) != smoothedThreshold)
+        return false;
 
-    if (envelope > smoothedThreshold)
-    {
-        const auto gain = smoothedThreshold / envelope;
-        y[0] *= gain;
-        y[1] *= gain;
-    }
+    // Counted in one vector loop rather than stopping at the first.
+    int notFinite = 0;
+
+    for (int k = 0; k < count; ++k)
+        notFinite += (std::abs (left[k]) <= std::numeric_limits<float>::max())
+                             & (std::abs (right[k]) <= std::numeric_limits<float>::max())
+                         ? 0
+                         : 1;
+
+    return notFinite == 0;
 }
 
 void OutputLimiter::processRun (float* left, float* right, int count, float linearThreshold) noexcept
 {
-    // A threshold smoothing that has come to rest stays there; then each sample is only the
-    // envelope and the gain. Anything else goes sample by sample.
-    int notFinite = 0;
-
-    for (int k = 0; k < count; ++k)
-        notFinite += (std::abs (left[k]) <= std::numeric_limits<float>::max()) & (std::abs (right[k]) <= std::numeric_limits<float>::max()) ? 0 : 1;
-
-    if (notFinite > 0 || smoothedThreshold + thresholdSmoothing * (linearThreshold - smoothedThreshold) != smoothedThreshold)
+    if (isRestingRun (left, right, count, linearThreshold))
     {
         for (int k = 0; k < count; ++k)
-        {
-            StereoSample y { left[k], right[k] };
-            process (y, linearThreshold);
-            left[k] = y[0];
-            right[k] = y[1];
-        }
+            limitResting (left[k], right[k]);
 
         return;
     }
 
-    const auto threshold = smoothedThreshold;
-
     for (int k = 0; k < count; ++k)
     {
-        const auto peak = std::max (std::abs (left[k]), std::abs (right[k]));
-
-        follow (peak);
-
-        if (envelope > threshold)
-        {
-            const auto gain = threshold / envelope;
-            left[k] *= gain;
-            right[k] *= gain;
-        }
+        StereoSample y { left[k], right[k] };
+        process (y, linearThreshold);
+        left[k] = y[0];
+        right[k] = y[1];
     }
 }

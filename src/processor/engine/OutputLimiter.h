@@ -2,6 +2,9 @@
 
 #include "processor/engine/StereoSample.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The stereo-linked output limiter: one envelope follows the louder side, jumps to every new
 // peak, holds it for 15 ms and then releases over about 120 ms; both sides get the same gain
 // threshold / envelope whenever the envelope is above the (150 ms smoothed) threshold, so
@@ -23,6 +26,22 @@ public:
 
     // process() on count samples of each side in place, with one threshold.
     void processRun (float* left, float* right, int count, float linearThreshold) noexcept;
+
+    // True when the run holds only finite samples and the threshold's smoothing rests at
+    // this threshold: then limitResting() on each sample pair is process().
+    bool isRestingRun (const float* left, const float* right, int count, float linearThreshold) const noexcept;
+
+    void limitResting (float& left, float& right) noexcept
+    {
+        follow (std::max (std::abs (left), std::abs (right)));
+
+        if (envelope > smoothedThreshold)
+        {
+            const auto gain = smoothedThreshold / envelope;
+            left *= gain;
+            right *= gain;
+        }
+    }
 
     float getEnvelope() const noexcept { return envelope; }
     int getHoldLength() const noexcept { return holdLength; }

@@ -85,11 +85,10 @@ bool OutputStage::isSteady (const OutputSettings& settings) const noexcept
            && smoothedFadeIn + fadeInSmoothing * (settings.fadeInMs - smoothedFadeIn) == smoothedFadeIn;
 }
 
-void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const OutputSettings& settings,
-                              float* const (&out)[2]) noexcept
+OutputStage::DetectorsToFollow OutputStage::processRun (const OutputRun& run, const BlockValues& v,
+                                                        const OutputSettings& settings, float* const (&out)[2]) noexcept
 {
-    // Sides whose output needed no duck gain; their detectors still follow the input.
-    bool restingSides[2] {};
+    DetectorsToFollow detectors;
 
     for (int side = 0; side < 2; ++side)
     {
@@ -117,7 +116,7 @@ void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const 
                 for (int k = 0; k < run.count; ++k)
                     y[k] = (dry[k] * gains.dry + (wet[k] * envelope[k]) * gains.wet) * v.outputGain;
 
-                restingSides[s] = true;
+                detectors.side[s] = true;
                 continue;
             }
 
@@ -146,39 +145,10 @@ void OutputStage::processRun (const OutputRun& run, const BlockValues& v, const 
         }
     }
 
-    if (restingSides[0] && restingSides[1])
-        followDucks (run.dry[0], run.dry[1], run.count);
-    else
-        for (int side = 0; side < 2; ++side)
-            if (restingSides[side])
-                followDuck (side, run.dry[side], run.count);
+    return detectors;
 }
 
 //==============================================================================
-float OutputStage::duckGain (int side, float dry, float duck) noexcept
-{
-    const auto detector = std::min (2.5f * std::abs (dry), 1.0f);
-    auto& envelope = duckEnvelope[(size_t) side];
-    envelope += (detector - envelope) * (detector > envelope ? duckAttack : duckRelease);
-    return 1.0f - duck * envelope;
-}
-
-void OutputStage::followDuck (int side, const float* dry, int count) noexcept
-{
-    for (int k = 0; k < count; ++k)
-        duckGain (side, dry[k], 0.0f);
-}
-
-void OutputStage::followDucks (const float* left, const float* right, int count) noexcept
-{
-    // Both detectors in one loop, so that their one-sample chains overlap.
-    for (int k = 0; k < count; ++k)
-    {
-        duckGain (0, left[k], 0.0f);
-        duckGain (1, right[k], 0.0f);
-    }
-}
-
 float OutputStage::fadeInGain (juce::int64 signalAge) const noexcept
 {
     if (! (smoothedFadeIn > 0.01f))

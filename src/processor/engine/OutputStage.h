@@ -112,16 +112,35 @@ public:
     bool isSteady (const OutputSettings& settings) const noexcept;
 
     // process() over a run, one side after the other (the sides share nothing that moves);
-    // out receives each side's output before the limiter.
-    void processRun (const OutputRun& run, const BlockValues& v, const OutputSettings& settings,
-                     float* const (&out)[2]) noexcept;
+    // out receives each side's output before the limiter. A side whose output needed no
+    // duck gain is marked in the result: its duck detector is left for the caller to run
+    // over the dry input (followDuck), so that it can share a loop with other work.
+    struct DetectorsToFollow
+    {
+        bool side[2] {};
+    };
+
+    DetectorsToFollow processRun (const OutputRun& run, const BlockValues& v, const OutputSettings& settings,
+                                  float* const (&out)[2]) noexcept;
+
+    void followDuck (int side, const float* dry, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            duckGain (side, dry[k], 0.0f);
+    }
 
     //==========================================================================
     // Steps of process(), public for the engine's tests.
 
     // 1 - duck * envelope; the envelope follows 2.5 * |dry| (limited to 1) with a 5 ms attack
     // and a 90 ms release. Runs every sample so the detector stays current at duck 0.
-    float duckGain (int side, float dry, float duck) noexcept;
+    float duckGain (int side, float dry, float duck) noexcept
+    {
+        const auto detector = std::min (2.5f * std::abs (dry), 1.0f);
+        auto& envelope = duckEnvelope[(size_t) side];
+        envelope += (detector - envelope) * (detector > envelope ? duckAttack : duckRelease);
+        return 1.0f - duck * envelope;
+    }
 
     // The wet rises linearly over the (40 ms smoothed) fade-in time after each onset.
     float fadeInGain (juce::int64 signalAge) const noexcept;
@@ -151,9 +170,6 @@ public:
     }
 
 private:
-    // The duck detector over count inputs, its gain unused.
-    void followDuck (int side, const float* dry, int count) noexcept;
-    void followDucks (const float* left, const float* right, int count) noexcept;
 
     double sampleRate = 44100.0;
     float mixCoefficient = 0.0f, duckAttack = 0.0f, duckRelease = 0.0f, fadeInSmoothing = 0.0f;

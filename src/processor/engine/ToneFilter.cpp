@@ -37,39 +37,40 @@ float ToneFilter::processOutput (float x, const ToneCoefficients& c, float weigh
 void ToneFilter::feed (ToneFilter (&sides)[2], const float* left, const float* right, int count,
                        const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept
 {
-    // Lanes: left low-pass, left high-pass, right low-pass, right high-pass; each lane does
-    // exactly the single-precision steps of SvfState::process.
-    typedef float Lanes __attribute__ ((vector_size (16)));
-    SvfState* states[4] { &sides[0].lowPass, &sides[0].highPass, &sides[1].lowPass, &sides[1].highPass };
-    const ToneCoefficients* tones[4] { &leftTone, &leftTone, &rightTone, &rightTone };
-    Lanes g, h, gh, s1, s2;
+    FeedLanes lanes (sides, leftTone, rightTone);
+
+    for (int i = 0; i < count; ++i)
+        lanes.step (left[i], right[i]);
+
+    lanes.store();
+}
+
+ToneFilter::FeedLanes::FeedLanes (ToneFilter (&sides)[2], const ToneCoefficients& leftTone,
+                                  const ToneCoefficients& rightTone) noexcept
+    : filters (sides)
+{
+    const ToneCoefficients* tones[2] { &leftTone, &rightTone };
 
     for (int lane = 0; lane < 4; ++lane)
     {
-        const auto& c = *tones[lane];
+        const auto& c = *tones[lane / 2];
         const auto gains = ToneGains::from (c);
         const auto lowLane = lane % 2 == 0;
+        const auto& state = lowLane ? filters[lane / 2].lowPass : filters[lane / 2].highPass;
         g[lane] = lowLane ? c.lowPassG : c.highPassG;
         h[lane] = lowLane ? gains.lowH : gains.highH;
         gh[lane] = lowLane ? gains.lowGH : gains.highGH;
-        s1[lane] = states[lane]->s1;
-        s2[lane] = states[lane]->s2;
+        s1[lane] = state.s1;
+        s2[lane] = state.s2;
     }
+}
 
-    const Lanes two { 2.0f, 2.0f, 2.0f, 2.0f };
-
-    for (int i = 0; i < count; ++i)
-    {
-        const Lanes x { left[i], left[i], right[i], right[i] };
-        const auto band = h * s1 + gh * (x - s2);
-        const auto low = s2 + g * band;
-        s1 = two * band - s1;
-        s2 = two * low - s2;
-    }
-
+void ToneFilter::FeedLanes::store() noexcept
+{
     for (int lane = 0; lane < 4; ++lane)
     {
-        states[lane]->s1 = s1[lane];
-        states[lane]->s2 = s2[lane];
+        auto& state = lane % 2 == 0 ? filters[lane / 2].lowPass : filters[lane / 2].highPass;
+        state.s1 = s1[lane];
+        state.s2 = s2[lane];
     }
 }

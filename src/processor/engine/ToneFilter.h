@@ -76,6 +76,34 @@ public:
     static void feed (ToneFilter (&sides)[2], const float* left, const float* right, int count,
                       const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept;
 
+    // feed() one sample at a time, for a loop that has other work to interleave: the four
+    // filters' states are taken on construction, stepped per sample and put back by store().
+    class FeedLanes
+    {
+    public:
+        FeedLanes (ToneFilter (&sides)[2], const ToneCoefficients& leftTone, const ToneCoefficients& rightTone) noexcept;
+
+        // Exactly the single-precision steps of SvfState::process in each lane: left
+        // low-pass, left high-pass, right low-pass, right high-pass.
+        void step (float left, float right) noexcept
+        {
+            const Lanes x { left, left, right, right };
+            const auto band = h * s1 + gh * (x - s2);
+            const auto low = s2 + g * band;
+            s1 = two * band - s1;
+            s2 = two * low - s2;
+        }
+
+        void store() noexcept;
+
+    private:
+        typedef float Lanes __attribute__ ((vector_size (16)));
+
+        ToneFilter (&filters)[2];
+        Lanes g, h, gh, s1, s2;
+        const Lanes two { 2.0f, 2.0f, 2.0f, 2.0f };
+    };
+
 private:
     // Runs both filters and returns x + u * (filtered - x).
     float blendFiltered (float x, const ToneCoefficients& c, const ToneGains* gains) noexcept;
