@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -103,4 +106,58 @@ TEST (DisplayFeed, TheOutputRingHoldsTheLast8192OutputSamplesAcrossBlocks)
     engine.prepare();
     EXPECT_EQ (engine->outputRingWriteIndex.load(), 0);
     EXPECT_EQ (engine->outputRing[1][size - 1].load(), 0.0f);
+}
+
+// Runs of samples (shorter and longer than a peak interval, across the ring's end, with
+// NaN, silence and values above the limit) leave every ring and index as the same samples
+// pushed one at a time.
+TEST (DisplayFeed, RunsFeedTheRingsAsSingleSamplesDo)
+{
+    auto byRun = std::make_unique<RingStorage>();
+    auto bySample = std::make_unique<RingStorage>();
+    auto runFeed = byRun->makeFeed();
+    auto sampleFeed = bySample->makeFeed();
+    runFeed.prepare (44100.0); // peak intervals of 184 samples
+    sampleFeed.prepare (44100.0);
+
+    juce::Random random (3);
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const int runLengths[] { 1, 5, 183, 184, 185, 400, 97, 2000 };
+    std::vector<float> left, right;
+
+    for (int lap = 0; lap < 6; ++lap)
+    {
+        for (const auto length : runLengths)
+        {
+            left.resize ((size_t) length);
+            right.resize ((size_t) length);
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto pick = random.nextInt (20);
+                left[(size_t) k] = pick == 0 ? nan : pick == 1 ? 3.0f : pick == 2 ? 0.0f : random.nextFloat() - 0.5f;
+                right[(size_t) k] = random.nextFloat() * 1.2f - 0.6f;
+                sampleFeed.push (left[(size_t) k], right[(size_t) k]);
+            }
+
+            runFeed.pushRun (left.data(), right.data(), length);
+        }
+    }
+
+    const auto same = [] (float a, float b) { return a == b || (std::isnan (a) && std::isnan (b)); };
+    EXPECT_EQ (byRun->outputRingWriteIndex.load(), bySample->outputRingWriteIndex.load());
+    EXPECT_EQ (byRun->peakHistoryWriteIndex.load(), bySample->peakHistoryWriteIndex.load());
+    EXPECT_EQ (byRun->coarsePeakHistoryWriteIndex.load(), bySample->coarsePeakHistoryWriteIndex.load());
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int k = 0; k < DisplayFeed::outputRingSize; ++k)
+            ASSERT_TRUE (same (byRun->outputRing[ch][k].load(), bySample->outputRing[ch][k].load())) << k;
+
+        for (int k = 0; k < 200; ++k)
+            ASSERT_EQ (byRun->peakHistory[ch][k].load(), bySample->peakHistory[ch][k].load()) << k;
+
+        for (int k = 0; k < 10; ++k)
+            ASSERT_EQ (byRun->coarsePeakHistory[ch][k].load(), bySample->coarsePeakHistory[ch][k].load()) << k;
+    }
 }
