@@ -6,7 +6,7 @@
 // samples no longer than the shortest delay then reads nothing it writes, so each stage can
 // work through the whole run before the next one starts: the same sums in the same order
 // per stage and side, with the stages' choices made once per block instead of per sample.
-// The result is bit for bit that of the per-sample loop.
+// The result is bit for bit that of the per-sample loop (the tests compare the two).
 
 #include "processor/PluginProcessor.h"
 
@@ -191,5 +191,6 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
 
         displayFeed.pushRun (out[0], out[1], count);
     }
+
     delayMotion.advanceIdlePhases (numSamples);
 }
