@@ -120,6 +120,9 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     int toneCount = 0, pitchCount = 0;
 
     // 1. Ramps, motion, the bucket brigade's draws, reads, smear, spread and diffusion.
+    {
+    NoiseDraws noise (bbdNoiseRandom);
+
     for (int k = 0; k < length; ++k)
     {
         const auto i = chunkStart + k;
@@ -157,12 +160,12 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
 
         if (! motionIdle)
         {
-            delayMotion.process (bucketBrigade, bbdNoiseRandom, offsets);
+            delayMotion.process (bucketBrigade, noise, offsets);
             delayMotion.advancePhases();
         }
 
         if (bucketBrigade > 0.0f)
-            bucketBrigadeStage.clockHold (bbdNoiseRandom, holdClock[k]);
+            bucketBrigadeStage.clockHold (noise, holdClock[k]);
 
         // The dry input and both lines.
         float wet[2];
@@ -203,6 +206,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             spreadAt[side][k] = spread[(size_t) side];
             diffusedAt[side][k] = diffused[(size_t) side];
         }
+    }
     }
 
     // 2. Bucket brigade: the output-path pair, the feedback pair and the low parts for the
@@ -325,10 +329,10 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         channels[0][i] = y[0];
         channels[1][i] = y[1];
 
-        // Display feed, then the write index moves on.
-        displayFeed.push (y[0], y[1]);
         delayLines.advanceWriteIndex();
     }
+
+    displayFeed.pushRun (channels[0] + chunkStart, channels[1] + chunkStart, length);
 
     if (diffusionIdle)
         feedbackPath.feedDiffusers (diffusionInput[0], diffusionInput[1], length, current.diffusionGain);

@@ -117,7 +117,7 @@ bool BucketBrigadeStage::clockSide (int side) noexcept
     return true;
 }
 
-void BucketBrigadeStage::clockHold (juce::Random& random, HoldClock& clock) noexcept
+void BucketBrigadeStage::clockHold (NoiseDraws& random, HoldClock& clock) noexcept
 {
     for (int side = 0; side < 2; ++side)
     {
@@ -271,7 +271,10 @@ void BucketBrigadeStage::process (StereoSample x, float b, float c, juce::Random
     HoldClock clock {};
 
     if (b > 0.0f)
-        clockHold (random, clock);
+    {
+        NoiseDraws draws (random);
+        clockHold (draws, clock);
+    }
 
     bool reset[2] {};
     process (x, b, c, clock, outputPair, feedbackPair, reset);

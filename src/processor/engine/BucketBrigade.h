@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/NoiseDraws.h"
 #include "processor/engine/StereoSample.h"
 
 #include <juce_core/juce_core.h>
@@ -99,7 +100,7 @@ public:
     // process overload then runs the sample with those draws. A side whose output is not
     // finite is reset and flagged in reset; its DC blocker and line limiter memory are left
     // for the caller to clear (clearLoopMemory) when it reaches that sample.
-    void clockHold (juce::Random& random, HoldClock& clock) noexcept;
+    void clockHold (NoiseDraws& random, HoldClock& clock) noexcept;
     void process (StereoSample x, float b, float c, const HoldClock& clock, StereoSample& outputPair,
                   StereoSample& feedbackPair, bool (&reset)[2]) noexcept;
     void clearLoopMemory (int side) noexcept;

@@ -50,7 +50,7 @@ void DelayMotion::prepare (double sampleRate, const Amounts& initial) noexcept
         driftWalk[side] = driftSmoothed[side] = jitterState[side] = 0.0f;
 }
 
-void DelayMotion::process (float bucketBrigadeRamp, juce::Random& random, double (&offsets)[2]) noexcept
+void DelayMotion::process (float bucketBrigadeRamp, NoiseDraws& random, double (&offsets)[2]) noexcept
 {
     const float amountTargets[4] { targets.spin, targets.wow, targets.flutter, targets.drift };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace juce { class Random; }
+#include "processor/engine/NoiseDraws.h"
 
 // The per-sample wobble of the read positions: spin (opposite on the two sides), wow,
 // flutter, a random drift and, in bucket-brigade mode, clock jitter. Amounts are smoothed
@@ -20,7 +20,12 @@ public:
 
     // One sample's read offsets in samples for both sides. Drift and jitter draw from
     // random, left before right, only while they are active.
-    void process (float bucketBrigadeRamp, juce::Random& random, double (&offsets)[2]) noexcept;
+    void process (float bucketBrigadeRamp, NoiseDraws& random, double (&offsets)[2]) noexcept;
+    void process (float bucketBrigadeRamp, juce::Random& random, double (&offsets)[2]) noexcept
+    {
+        NoiseDraws draws (random);
+        process (bucketBrigadeRamp, draws, offsets);
+    }
 
     // True when process() would give offsets of 0 and change no state on every sample of a
     // block: every motion amount and target at 0, the clock-instability smoothing settled

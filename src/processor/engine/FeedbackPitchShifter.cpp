@@ -78,7 +78,7 @@ void FeedbackPitchShifter::feed (const float* input, int count) noexcept
     b = ageOf (j) < writtenSinceClear ? b : 0.0f;
 }
 
-float FeedbackPitchShifter::tap (double delay) const noexcept
+[[gnu::always_inline]] inline float FeedbackPitchShifter::tap (double delay) const noexcept
 {
     const auto size = (int) buffer.size();
     auto position = (double) writePosition - delay;

@@ -289,7 +289,8 @@ TEST (BucketBrigadeStage, RunsGiveWhatTheSampleBySampleStepsGive)
                 x[1][k] = n == 1500 ? std::numeric_limits<float>::quiet_NaN() : sine (n, 470.0, 0.3f);
                 b[k] = std::min (1.0f, 0.001f * (float) (n + 1));
                 c[k] = 0.5f + 0.5f * (float) std::sin (0.002 * n); // through the compander's off point
-                runs.clockHold (random, clock[k]);
+                NoiseDraws draws (random);
+                runs.clockHold (draws, clock[k]);
             }
 
             const float* const input[2] { x[0], x[1] };
