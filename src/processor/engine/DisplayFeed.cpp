@@ -1,29 +1,9 @@
 #include "processor/engine/DisplayFeed.h"
 
+#include "processor/engine/RunPeak.h"
+
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// The largest magnitude of peak and count samples. A NaN compares false and leaves the
-// maximum as it was; magnitudes have no sign to lose, so four partial maxima (which the
-// compiler can keep in one vector) give exactly the sample-by-sample result.
-float runningPeak (float peak, const float* samples, int count) noexcept
-{
-    const auto larger = [] (float m, float x) { return std::abs (x) > m ? std::abs (x) : m; };
-    float partial[4] { peak, peak, peak, peak };
-    int k = 0;
-
-    for (; k + 4 <= count; k += 4)
-        for (int lane = 0; lane < 4; ++lane)
-            partial[lane] = larger (partial[lane], samples[k + lane]);
-
-    for (; k < count; ++k)
-        partial[0] = larger (partial[0], samples[k]);
-
-    return std::max (std::max (partial[0], partial[1]), std::max (partial[2], partial[3]));
-}
-} // namespace
 
 int DisplayFeed::decimationFor (double sampleRate) noexcept
 {
@@ -73,7 +53,7 @@ void DisplayFeed::pushRun (const float* left, const float* right, int count) noe
         for (int side = 0; side < 2; ++side)
         {
             const auto* samples = output[side] + start;
-            fineMax[side] = runningPeak (fineMax[side], samples, length);
+            fineMax[side] = runPeak (fineMax[side], samples, length);
 
             // Into the ring in at most two pieces, either side of its end.
             for (int done = 0, index = outputIndex; done < length;)

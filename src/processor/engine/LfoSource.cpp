@@ -68,8 +68,8 @@ float waveform (LfoState& state, const LfoSettings& settings, double phi, const 
     const auto s = juce::jlimit (0.0f, 1.0f, settings.smoothRandom);
 
     if (s > 0.0001f)
-        state.smoothOut += modulation::blockSmoothing (block.numSamples, 0.65 * (double) (s * s) + 0.002,
-                                                       block.sampleRate)
+        state.smoothOut += state.smoothing.get (modulation::blockSmoothing, block.numSamples,
+                                                 0.65 * (double) (s * s) + 0.002, block.sampleRate)
                            * (m - state.smoothOut);
     else
         state.smoothOut = m;

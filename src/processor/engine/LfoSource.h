@@ -2,6 +2,7 @@
 
 #include "processor/ParameterPointers.h"
 #include "processor/engine/ModulationBlock.h"
+#include "processor/engine/LastResult.h"
 
 // Running state of one LFO.
 struct LfoState
@@ -14,6 +15,7 @@ struct LfoState
     double fadeProgress = 1.0;   // 0..1
     bool locked = false;         // following the host position
     juce::int64 cycleIndex = -1; // -1: no cycle yet
+    LastResult<float, int, double, double> smoothing; // blockSmoothing of the last block
 };
 
 // One block's settings of an LFO, read from its parameters.

@@ -1,5 +1,7 @@
 #include "processor/engine/ModulationSources.h"
 
+#include "processor/engine/RunPeak.h"
+
 ModulationSources::ModulationSources (const std::array<LfoParamPointers, numLfos>& lfoParamsToUse,
                                       const std::array<WanderParamPointers, numWanders>& wanderParamsToUse,
                                       const std::array<SeqParamPointers, numSequencers>& seqParamsToUse,
@@ -44,10 +46,7 @@ void ModulationSources::updateInputEnvelope (ExternalSourceState& external, cons
 
     for (int channel = 0; channel < juce::jmin (2, input.getNumChannels()); ++channel)
     {
-        const auto* samples = input.getReadPointer (channel);
-
-        for (int i = 0; i < length; ++i)
-            peak = juce::jmax (peak, std::abs (samples[i]));
+        peak = runPeak (peak, input.getReadPointer (channel), length);
     }
 
     const auto speed = peak > external.inputEnvelope ? 0.45f : 0.08f;

@@ -66,7 +66,7 @@ float StepSequencer::process (SequencerState& state, const SequencerSettings& se
         value = 2.0f * value - 1.0f;
 
     const auto s = (double) juce::jlimit (0.0f, 1.0f, settings.slew);
-    state.output += modulation::blockSmoothing (block.numSamples, 0.35 * s * s + 0.0002, block.sampleRate)
+    state.output += state.smoothing.get (modulation::blockSmoothing, block.numSamples, 0.35 * s * s + 0.0002, block.sampleRate)
                     * (value - state.output);
 
     return juce::jlimit (-1.0f, 1.0f, state.output);

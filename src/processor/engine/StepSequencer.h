@@ -3,6 +3,7 @@
 #include "processor/ParameterPointers.h"
 #include "processor/ParameterTables.h"
 #include "processor/engine/ModulationBlock.h"
+#include "processor/engine/LastResult.h"
 
 // Running state of one 16-step sequencer.
 struct SequencerState
@@ -10,6 +11,7 @@ struct SequencerState
     double phase = 0.0; // in steps, 0 <= phase < 16
     float output = 0.0f;
     int lastStep = -1;
+    LastResult<float, int, double, double> smoothing; // blockSmoothing of the last block
 };
 
 // The settings that the caller passes per block; the step values and the AutoRandom switch

@@ -45,7 +45,7 @@ float WanderSource::process (WanderState& state, const WanderSettings& settings,
     }
 
     const auto s = (double) juce::jlimit (0.0f, 1.0f, settings.smooth);
-    state.value += modulation::blockSmoothing (block.numSamples, 2.5 * s * s + 0.001, block.sampleRate)
+    state.value += state.smoothing.get (modulation::blockSmoothing, block.numSamples, 2.5 * s * s + 0.001, block.sampleRate)
                    * (state.target - state.value);
 
     const auto shaped = settings.unipolar ? (state.value + 1.0f) * 0.5f : state.value;

@@ -2,6 +2,7 @@
 
 #include "processor/ParameterPointers.h"
 #include "processor/engine/ModulationBlock.h"
+#include "processor/engine/LastResult.h"
 
 // Running state of one Wander random walk.
 struct WanderState
@@ -9,6 +10,7 @@ struct WanderState
     float value = 0.0f;
     float target = 0.0f;
     double countdown = 0.0; // samples to the next step
+    LastResult<float, int, double, double> smoothing; // blockSmoothing of the last block
 };
 
 // One block's settings of a Wander source, read from its parameters.

@@ -154,7 +154,9 @@ TEST_F (MainPageActionsTest, InitRestoresEveryDefaultAsOneUndoStep)
         for (auto* p : processor->getParameters())
         {
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            {
                 EXPECT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->paramID;
+            }
         }
 
         EXPECT_FALSE (inputMuted());

@@ -117,7 +117,7 @@ TEST (StepSequencer, RetriggerAndSlew)
 
     // With full slew the output moves only part of the way towards a new step.
     setPlain (*processor, stepID (1, 8), 1.0f);
-    processor->sequencerStates[1] = { 8.0, 0.0f, 7 };
+    processor->sequencerStates[1] = { 8.0, 0.0f, 7, {} };
     const auto slewed = render (false, 1.0f);
     EXPECT_GT (slewed, 0.0f);
     EXPECT_LT (slewed, 0.2f);
