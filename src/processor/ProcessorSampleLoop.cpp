@@ -101,6 +101,9 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     HoldClock holdClock[chunkSize];
     StereoSample outputPairAt[chunkSize], feedbackPairAt[chunkSize], lowPartsAt[chunkSize];
     bool bucketBrigadeReset[chunkSize][2];
+    double gateLimitAt[2][chunkSize];
+    float envelopeAt[2][chunkSize];
+    juce::int64 ageBeforeAt[2][chunkSize], ageAt[2][chunkSize];
 
     const auto count = (float) numSamples;
 
@@ -234,35 +237,24 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         }
     }
 
-    // 3. The rest of the loop, sample by sample.
+    // 3. Routing, feedback tone and the gate, which records the signal ages the pitch
+    //    window reads (those before each sample's onset check) and the output stage reads.
     for (int k = 0; k < length; ++k)
     {
-        const auto i = chunkStart + k;
         const auto& v = steady ? current : rampedValues[k];
-        const auto gate = gateAt[k], freeze = freezeAt[k], pingPong = pingPongAt[k];
-        const auto bucketBrigade = bucketBrigadeAt[k];
-        const float dry[2] { dryAt[0][k], dryAt[1][k] };
-        const double delayRead[2] { delayReadAt[0][k], delayReadAt[1][k] };
-        const StereoSample spread { spreadAt[0][k], spreadAt[1][k] };
-        const float gains[2] { sideGainAt[0][k], sideGainAt[1][k] };
-
-        for (int side = 0; side < 2; ++side)
-            if (bucketBrigadeReset[k][side])
-                bucketBrigadeStage.clearLoopMemory (side);
-
-        // Feedback path, gate and line input, skipped once the loop is fully frozen.
-        std::array<double, 2> gateLimit {};
 
         if (gateLimitNeeded)
-            gateLimit = { outputSettings.gate.limit (delayRead[0]), outputSettings.gate.limit (delayRead[1]) };
+            for (int side = 0; side < 2; ++side)
+                gateLimitAt[side][k] = outputSettings.gate.limit (delayReadAt[side][k]);
+        else
+            gateLimitAt[0][k] = gateLimitAt[1][k] = 0.0;
 
-        StereoSample line {};
-        StereoSample envelope { repeatGate.gateEnvelope[0], repeatGate.gateEnvelope[1] };
-
-        if (freeze < 1.0f)
+        if (freezeAt[k] < 1.0f)
         {
-            auto f = routeIdle ? feedbackPairAt[k]
-                               : FeedbackPath::route (feedbackPairAt[k], lowPartsAt[k], bucketBrigade, v.crossfeed, pingPong);
+            auto& f = feedbackPairAt[k];
+
+            if (! routeIdle)
+                f = FeedbackPath::route (f, lowPartsAt[k], bucketBrigadeAt[k], v.crossfeed, pingPongAt[k]);
 
             if (toneIdle)
             {
@@ -274,26 +266,67 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
                 feedbackPath.applyFeedbackTone (f, v.tone[0], v.tone[1], v.feedbackToneWeight, toneGains);
             }
 
-            // Repeat pitch; the shifters are fed every sample, also while the ramp is 0.
-            if (pitchIdle)
+            for (int side = 0; side < 2; ++side)
             {
-                pitchInput[0][pitchCount] = f[0];
-                pitchInput[1][pitchCount++] = f[1];
+                ageBeforeAt[side][k] = signalAge[(size_t) side];
+                repeatGate.process (side, dryAt[side][k], gateLimitAt[side][k], outputSettings.gate);
             }
-            else
-            {
-                repeatPitchStage.process (f, repeatPitchAt[k], octaveAt[k], repeatPitchSettings, signalAge,
-                                          { delayRead[0], delayRead[1] });
-            }
+        }
 
+        for (int side = 0; side < 2; ++side)
+        {
+            envelopeAt[side][k] = repeatGate.gateEnvelope[(size_t) side];
+            ageAt[side][k] = signalAge[(size_t) side];
+        }
+    }
+
+    // 4. Repeat pitch; the shifters are fed every sample, also while the ramp is 0.
+    for (int k = 0; k < length; ++k)
+    {
+        if (! (freezeAt[k] < 1.0f))
+            continue;
+
+        auto& f = feedbackPairAt[k];
+
+        if (pitchIdle)
+        {
+            pitchInput[0][pitchCount] = f[0];
+            pitchInput[1][pitchCount++] = f[1];
+        }
+        else
+        {
+            repeatPitchStage.process (f, repeatPitchAt[k], octaveAt[k], repeatPitchSettings,
+                                      { ageBeforeAt[0][k], ageBeforeAt[1][k] }, { delayReadAt[0][k], delayReadAt[1][k] });
+        }
+    }
+
+    // 5. Line inputs (skipped once the loop is fully frozen), freeze, the writes, the output
+    //    stage and the limiter.
+    for (int k = 0; k < length; ++k)
+    {
+        const auto i = chunkStart + k;
+        const auto& v = steady ? current : rampedValues[k];
+        const auto freeze = freezeAt[k], pingPong = pingPongAt[k], bucketBrigade = bucketBrigadeAt[k];
+        const float dry[2] { dryAt[0][k], dryAt[1][k] };
+        const float gains[2] { sideGainAt[0][k], sideGainAt[1][k] };
+        StereoSample line {};
+        StereoSample envelope { envelopeAt[0][k], envelopeAt[1][k] };
+
+        for (int side = 0; side < 2; ++side)
+            if (bucketBrigadeReset[k][side])
+                bucketBrigadeStage.clearLoopMemory (side);
+
+        if (freeze < 1.0f)
+        {
+            auto f = feedbackPairAt[k];
             StereoSample boost;
 
             for (size_t side = 0; side < 2; ++side)
             {
                 auto& dc = bucketBrigadeStage.getState ((int) side);
                 f[side] = feedbackPath.blockDc (f[side], dc.dcInput, dc.dcOutput, bucketBrigade);
-                boost[side] = bucketBrigadeSilent ? 1.0f : FeedbackPath::feedbackBoost (v.feedback[side], gate, bucketBrigade);
-                envelope[side] = repeatGate.process ((int) side, dry[side], gateLimit[side], outputSettings.gate);
+                boost[side] = bucketBrigadeSilent ? 1.0f
+                                                  : FeedbackPath::feedbackBoost (v.feedback[side], gateAt[k], bucketBrigade);
             }
 
             line = FeedbackPath::lineInput ({ dry[0], dry[1] }, f, { v.feedback[0], v.feedback[1] }, boost,
@@ -304,7 +337,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         }
 
         // Freeze recirculates the spread pair without input or loss.
-        FeedbackPath::freeze (line, envelope, spread, freeze);
+        FeedbackPath::freeze (line, envelope, { spreadAt[0][k], spreadAt[1][k] }, freeze);
 
         // Line input x side gain, soft clip, write.
         for (size_t side = 0; side < 2; ++side)
@@ -318,8 +351,8 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         frame.wet = outputPairAt[k];
         frame.gateEnvelope = envelope;
         frame.sideGain = { gains[0], gains[1] };
-        frame.signalAge = repeatGate.signalAge;
-        frame.gateLimit = gateLimit;
+        frame.signalAge = { ageAt[0][k], ageAt[1][k] };
+        frame.gateLimit = { gateLimitAt[0][k], gateLimitAt[1][k] };
         frame.freeze = freeze;
         frame.toneGains[0] = toneGains[0];
         frame.toneGains[1] = toneGains[1];
