@@ -197,6 +197,22 @@ void TovraniAudioProcessorEditor::resized()
 void TovraniAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const float scale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto& picture = backgroundPicture (scale);
+
+    if (! g.getClipBounds().isEmpty())
+    {
+        if (scale == 1.0f)
+            g.drawImageAt (picture, 0, 0);
+        else
+            g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    if (! modulationPageShown)
+        drawCaptions (g);
+}
+
+const juce::Image& TovraniAudioProcessorEditor::backgroundPicture (float scale)
+{
     const int pxW = juce::jmax (juce::roundToInt ((float) getWidth() * scale), 1);
     const int pxH = juce::jmax (juce::roundToInt ((float) getHeight() * scale), 1);
 
@@ -218,18 +234,10 @@ void TovraniAudioProcessorEditor::paint (juce::Graphics& g)
 
         backgroundCachePage = modulationPageShown;
         backgroundCacheScale = scale;
+        ++backgroundGeneration;
     }
 
-    if (! g.getClipBounds().isEmpty())
-    {
-        if (scale == 1.0f)
-            g.drawImageAt (backgroundCache, 0, 0);
-        else
-            g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
-    }
-
-    if (! modulationPageShown)
-        drawCaptions (g);
+    return backgroundCache;
 }
 
 void TovraniAudioProcessorEditor::drawBackground (juce::Graphics& g)

@@ -130,6 +130,15 @@ TovraniAudioProcessorEditor::TovraniAudioProcessorEditor (TovraniAudioProcessor&
 
     addAndMakeVisible (deepEditPanel);
     addChildComponent (modulationPanel);
+    // The modulation page stands on the editor's background: it caches the two as one
+    // opaque picture, so the editor need not paint beneath it.
+    modulationPanel.backdrop = [this] (float scale)
+    {
+        const auto& picture = backgroundPicture (scale);
+        const auto origin = (modulationPanel.getPosition().toFloat() * scale).roundToInt();
+        return ModulationPanel::Backdrop { &picture, origin, backgroundGeneration };
+    };
+    modulationPanel.setOpaque (true);
     addChildComponent (presetBrowser);
     addChildComponent (aboutPanel);
 

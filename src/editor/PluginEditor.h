@@ -164,6 +164,7 @@ public:
     bool backgroundCachePage = false;
     float backgroundCacheScale = 0.0f;
     int backgroundCacheBandY = -1;
+    int backgroundGeneration = 0; // counts the rebuilds of backgroundCache
     int bandY = 0;
 
     std::vector<juce::Component::SafePointer<juce::Slider>> glowingSliders;
@@ -200,6 +201,8 @@ private:
     void flushSettingsFile (bool force);
     void configureDelaySlider (juce::Slider&);
     void drawBackground (juce::Graphics&);
+    // The cached background at this display scale, rebuilt first when it is out of date.
+    const juce::Image& backgroundPicture (float scale);
     void paintChevronContent (juce::Image& target, float scale);
     void drawCaptions (juce::Graphics&);
     void updateGlowingSliders();

@@ -546,23 +546,47 @@ void ModulationPanel::paint (juce::Graphics& g)
     const auto containerBounds = pageContainers[(size_t) currentSubPage].getBounds();
     const auto cards = restingCardBounds();
 
+    const auto under = backdrop != nullptr ? backdrop (scale) : Backdrop {};
+    const auto opaque = under.picture != nullptr && under.picture->isValid();
+
     const auto cacheValid = backgroundCache.isValid() && backgroundCache.getWidth() == pxW
                             && backgroundCache.getHeight() == pxH && backgroundCacheSubPage == currentSubPage
                             && backgroundCacheScale == scale && backgroundCacheContainer == containerBounds
-                            && backgroundCacheCards == cards;
+                            && backgroundCacheCards == cards && backgroundCacheOpaque == opaque
+                            && (! opaque || backgroundCacheGeneration == under.generation);
 
     if (! cacheValid)
     {
-        // Transparent: the panel's tint lets the editor's background show through.
-        backgroundCache = juce::Image (juce::Image::ARGB, pxW, pxH, true);
-        juce::Graphics cacheGraphics (backgroundCache);
-        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
-        drawBackground (cacheGraphics);
+        // The panel's tint lets what lies beneath show through, so its look is drawn into a
+        // transparent picture. With a backdrop, that picture is laid over a copy of the
+        // backdrop once here (its translucent fills cost less on a clear picture than
+        // blended one by one into an opaque one).
+        juce::Image look (juce::Image::ARGB, pxW, pxH, true);
+
+        {
+            juce::Graphics lookGraphics (look);
+            lookGraphics.addTransform (juce::AffineTransform::scale (scale));
+            drawBackground (lookGraphics);
+        }
+
+        if (opaque)
+        {
+            backgroundCache = juce::Image (juce::Image::RGB, pxW, pxH, true);
+            juce::Graphics cacheGraphics (backgroundCache);
+            cacheGraphics.drawImageAt (*under.picture, -under.origin.x, -under.origin.y);
+            cacheGraphics.drawImageAt (look, 0, 0);
+        }
+        else
+        {
+            backgroundCache = look;
+        }
 
         backgroundCacheSubPage = currentSubPage;
         backgroundCacheScale = scale;
         backgroundCacheContainer = containerBounds;
         backgroundCacheCards = cards;
+        backgroundCacheOpaque = opaque;
+        backgroundCacheGeneration = under.generation;
     }
 
     if (scale == 1.0f)

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,20 @@ public:
     // Drops the cached picture of the panel's background, so the next paint draws it anew.
     void invalidateBackgroundCache() noexcept;
 
+    // What lies under the panel: the picture it stands on (at physical pixels), the panel's
+    // top-left corner in that picture, and a number that changes whenever the picture does.
+    struct Backdrop
+    {
+        const juce::Image* picture = nullptr;
+        juce::Point<int> origin;
+        int generation = 0;
+    };
+
+    // Given (with setOpaque), the panel caches one opaque picture of the backdrop with its
+    // own look on top, and each repaint is a plain copy of it. Without it, as a panel on its
+    // own, its picture is see-through and blended over whatever lies beneath.
+    std::function<Backdrop (float scale)> backdrop;
+
 private:
     TovraniAudioProcessor& audioProcessor;
     CaldLookAndFeel& panelLookAndFeel;
@@ -150,6 +165,8 @@ private:
     float backgroundCacheScale = 0.0f;
     juce::Rectangle<int> backgroundCacheContainer;
     std::array<juce::Rectangle<int>, 4> backgroundCacheCards;
+    bool backgroundCacheOpaque = false;
+    int backgroundCacheGeneration = 0;
     int currentSubPage = ModulationSubPage::lfos;
     int selectedSource = 0;
     juce::String layoutContextKey;

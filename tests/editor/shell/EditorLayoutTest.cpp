@@ -213,3 +213,54 @@ TEST_F (EditorLayoutTest, OnePassContentMatchesTheLayersDrawnOneByOne)
     }
 }
 } // namespace
+
+namespace
+{
+juce::Image paintWhole (TovraniAudioProcessorEditor& e)
+{
+    juce::Image image (juce::Image::RGB, e.getWidth(), e.getHeight(), true);
+    juce::Graphics g (image);
+    e.paintEntireComponent (g, true);
+    return image;
+}
+
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+
+    for (int y = 0; y < a.getHeight(); y += 2)
+    {
+        for (int x = 0; x < a.getWidth(); x += 2)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()));
+        }
+    }
+
+    return largest;
+}
+} // namespace
+
+// The modulation page caches the editor's background and its own see-through look as one
+// opaque picture: it must look as the two painted one over the other, and follow a new
+// background (here a new size) without being told.
+TEST_F (EditorLayoutTest, ModulationPageStandsOnTheEditorsBackground)
+{
+    auto& e = openEditor (1540, 1000);
+    e.showModulationPage();
+    EXPECT_TRUE (e.modulationPanel.isOpaque());
+    paintWhole (e);
+
+    e.setSize (1800, 1200);
+    const auto followed = paintWhole (e);
+    e.backgroundCache = {};
+    e.modulationPanel.invalidateBackgroundCache();
+    EXPECT_EQ (largestDifference (followed, paintWhole (e)), 0);
+
+    // The same page see-through, blended over the editor's own paint.
+    e.modulationPanel.backdrop = nullptr;
+    e.modulationPanel.setOpaque (false);
+    e.modulationPanel.invalidateBackgroundCache();
+    EXPECT_LE (largestDifference (followed, paintWhole (e)), 2) << "up to the rounding of one blend";
+}
