@@ -355,3 +355,78 @@ TEST (DelayLines, ARunOfSettledReadsEqualsReadsOneSampleAtATime)
         }
     }
 }
+
+TEST (DelayLines, ReadsAheadOfTheWritesMatchReadsOneSampleAtATime)
+{
+    // The engine reads a chunk ahead of its writes while the chunk stays shorter than the
+    // lowest position it can read. Heads move in every mode, with motion offsets of up to
+    // +-6 samples, down to delays where the chunks shrink to single samples.
+    constexpr double rate = 48000.0;
+    constexpr double offsetBound = 6.0;
+    juce::Random random (17);
+
+    for (const auto mode : { (int) timeChangeRepitch, (int) timeChangeJump, (int) timeChangeFade })
+    {
+        for (const auto cleared : { false, true })
+        {
+            SCOPED_TRACE (juce::String (mode) + (cleared ? ", cleared" : ""));
+            auto ahead = settledLines (rate, 300.0, mode, 0.004);
+
+            for (int i = 0; i < 2000; ++i)
+            {
+                ahead.write (random.nextFloat(), random.nextFloat());
+                ahead.advanceWriteIndex();
+            }
+
+            if (cleared)
+                ahead.clearSide (1);
+
+            auto bySample = ahead;
+            const double delays[] { 40.0, 3.0, 250.0, 9.0, 120.0 };
+            int shortest = 1000;
+
+            for (int block = 0; block < 40; ++block)
+            {
+                // A new target every few blocks of 256; during a fade the next one queues.
+                if (block % 4 == 0)
+                    for (auto* lines : { &ahead, &bySample })
+                        retarget (*lines, delays[(block / 4) % 5], mode);
+
+                for (int done = 0; done < 256;)
+                {
+                    const auto lowest = ahead.lowestReadPosition (64, offsetBound);
+                    const auto run = std::min (256 - done, std::max (1, std::min (64, (int) std::floor (lowest) - 2)));
+                    shortest = std::min (shortest, run);
+                    float values[2][64];
+
+                    for (int k = 0; k < run; ++k)
+                    {
+                        for (int side = 0; side < 2; ++side)
+                        {
+                            const auto offset = offsetBound * (2.0 * random.nextFloat() - 1.0);
+                            double delayAhead = 0.0, delayNow = 0.0;
+                            const auto read = ahead.read (side, offset, delayAhead, k);
+                            ASSERT_EQ (read, bySample.read (side, offset, delayNow)) << block << " " << done + k;
+                            ASSERT_EQ (delayAhead, delayNow);
+                            ASSERT_GE (delayAhead, lowest);
+                            values[side][k] = random.nextFloat() * 2.0f - 1.0f;
+                        }
+
+                        bySample.write (values[0][k], values[1][k]);
+                        bySample.advanceWriteIndex();
+                    }
+
+                    for (int k = 0; k < run; ++k)
+                    {
+                        ahead.write (values[0][k], values[1][k]);
+                        ahead.advanceWriteIndex();
+                    }
+
+                    done += run;
+                }
+            }
+
+            EXPECT_EQ (shortest, 1);
+        }
+    }
+}
