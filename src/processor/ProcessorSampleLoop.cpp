@@ -1,6 +1,15 @@
 // The engine's per-sample loop: every stage in its fixed order, with the block values
 // ramped linearly from the previous block's.
 //
+// The loop works through chunks of samples in steps: ramps, motion and reads; smear, spread
+// and diffusion; the bucket brigade; routing, tone and gate; repeat pitch; line inputs,
+// writes and the output. Each step goes through the whole chunk before the next starts, so
+// the long chains of one sample (maths-library calls, divisions) overlap with those of its
+// neighbours. That is the sample-by-sample order as long as no read of the chunk reaches a
+// sample the chunk writes, which the chunk length sees to, and as long as each step hands
+// the next what it would have seen (the signal ages before each onset check, the noise
+// draws in the order the sample loop makes them).
+//
 // Stages whose output is not heard this block but whose memory must stay current (the
 // diffusion chains at diffusion 0, the feedback tone at tone 0, the pitch shifters while
 // repeat pitch is off) do not run inside the loop: their inputs are gathered and run
@@ -122,7 +131,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     const auto length = chunkEnd - chunkStart;
     int toneCount = 0, pitchCount = 0;
 
-    // 1. Ramps, motion, the bucket brigade's draws, reads, smear, spread and diffusion.
+    // 1. Ramps, motion, the bucket brigade's draws and the reads.
     {
     NoiseDraws noise (bbdNoiseRandom);
 
@@ -170,9 +179,7 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
         if (bucketBrigade > 0.0f)
             bucketBrigadeStage.clockHold (noise, holdClock[k]);
 
-        // The dry input and both lines.
-        float wet[2];
-
+        // The dry input and both lines (the wet pair waits in diffusedAt for the next step).
         for (int side = 0; side < 2; ++side)
         {
             sideGainAt[side][k] = sideGain[side];
@@ -181,17 +188,22 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             if (readSettled)
             {
                 delayReadAt[side][k] = settledRead[side];
-                wet[side] = delayLines.tapAt (side, settledRead[side], k) * sideGain[side];
+                diffusedAt[side][k] = delayLines.tapAt (side, settledRead[side], k) * sideGain[side];
             }
             else
             {
-                wet[side] = delayLines.read (side, offsets[side], delayReadAt[side][k], k) * sideGain[side];
+                diffusedAt[side][k] = delayLines.read (side, offsets[side], delayReadAt[side][k], k) * sideGain[side];
             }
         }
+    }
+    }
 
-        // Smear, stereo spread and diffusion.
-        const auto spread = feedbackPath.smearAndSpread ({ wet[0], wet[1] }, smearActive, v.smearCoefficient,
-                                                         v.smearAmount, v.width);
+    // Smear, stereo spread and diffusion.
+    for (int k = 0; k < length; ++k)
+    {
+        const auto& v = steady ? current : rampedValues[k];
+        const auto spread = feedbackPath.smearAndSpread ({ diffusedAt[0][k], diffusedAt[1][k] }, smearActive,
+                                                         v.smearCoefficient, v.smearAmount, v.width);
         auto diffused = spread;
 
         if (diffusionIdle)
@@ -209,7 +221,6 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
             spreadAt[side][k] = spread[(size_t) side];
             diffusedAt[side][k] = diffused[(size_t) side];
         }
-    }
     }
 
     // 2. Bucket brigade: the output-path pair, the feedback pair and the low parts for the
