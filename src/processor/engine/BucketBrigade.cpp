@@ -26,6 +26,8 @@ namespace
         return low;
     }
 
+    float power (float base, float exponent) noexcept { return std::pow (base, exponent); }
+
     // Envelope follower with a fast attack and a slower release.
     void follow (float& envelope, float level, float attack, float release) noexcept
     {
@@ -188,7 +190,8 @@ void BucketBrigadeStage::modelRun (int side, const float* x, const float* c, con
         if (c[k] > 0.001f)
         {
             follow (s.compressorEnvelope, std::abs (v), compressorAttack, compressorRelease);
-            const auto gain = std::pow (4.0f * std::max (s.compressorEnvelope, 0.0001f), -c[k] / 2.0f);
+            const auto gain = compressorGain[side].get (power, 4.0f * std::max (s.compressorEnvelope, 0.0001f),
+                                                        -c[k] / 2.0f);
             v *= juce::jlimit (1.0f / 16.0f, 16.0f, gain);
         }
 
@@ -232,7 +235,8 @@ void BucketBrigadeStage::modelRun (int side, const float* x, const float* c, con
             follow (s.expanderEnvelope, std::abs (y[k]), compressorAttack, compressorRelease);
             const auto exponent = (c[k] / 2.0f) / (1.0f - c[k] / 2.0f);
             const auto gain = juce::jlimit (1.0f / 64.0f, 4.0f,
-                                            std::pow (4.0f * std::max (s.expanderEnvelope, 0.0001f), exponent));
+                                            expanderGain[side].get (power, 4.0f * std::max (s.expanderEnvelope, 0.0001f),
+                                                                    exponent));
             y[k] *= gain;
             low[k] *= gain;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/LastResult.h"
 #include "processor/engine/NoiseDraws.h"
 #include "processor/engine/StereoSample.h"
 
@@ -145,6 +146,10 @@ private:
 
     BucketBrigadeState states[2];
     BucketBrigadeConstants constants;
+
+    // The last gain of each side's compressor and expander: in silence both envelopes rest at
+    // their floor, and the same powf would be worked out again every sample.
+    LastResult<float, float, float> compressorGain[2], expanderGain[2];
 
     double sampleRate = 44100.0;
     float compressorAttack = 0.0f, compressorRelease = 0.0f;
