@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/AccentIcon.h"
+#include "editor/ImageComparison.h"
 #include "editor/PluginEditor.h"
 #include "editor/WidgetTestSupport.h"
 
@@ -89,14 +90,6 @@ TEST (IconButtonTest, UndoRedoShowsTheRedoIconOnlyWhileTheRightButtonIsHeld)
     MouseHarness mouse (*button, 40, 40);
 
     const auto snapshot = [&] { return button->createComponentSnapshot (button->getLocalBounds()); };
-    const auto sameImage = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    };
 
     const auto before = snapshot();
     EXPECT_FALSE (button->getToggleState());
@@ -104,17 +97,17 @@ TEST (IconButtonTest, UndoRedoShowsTheRedoIconOnlyWhileTheRightButtonIsHeld)
     mouse.press (mouse.centre(), rightButton);
     EXPECT_TRUE (button->getToggleState());
     const auto held = snapshot();
-    EXPECT_FALSE (sameImage (before, held));
+    EXPECT_NE (countDifferences (before, held), 0);
 
     // Leaving the button while holding keeps the redo look until the release.
     mouse.move ({ 200.0f, 200.0f }, rightButton);
     EXPECT_TRUE (button->getToggleState());
     mouse.move (mouse.centre(), rightButton);
-    EXPECT_TRUE (sameImage (held, snapshot()));
+    EXPECT_EQ (countDifferences (held, snapshot()), 0);
 
     mouse.release (mouse.centre());
     EXPECT_FALSE (button->getToggleState());
-    EXPECT_TRUE (sameImage (before, snapshot()));
+    EXPECT_EQ (countDifferences (before, snapshot()), 0);
 
     // A left press is the undo click: no redo look.
     mouse.press (mouse.centre(), leftButton);

@@ -1,4 +1,5 @@
 #include "editor/delaylab/ColumnFill.h"
+#include "editor/ImageComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +31,6 @@ juce::Image pathFilled (const std::vector<juce::Point<float>>& points, const juc
     return image;
 }
 
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    auto largest = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()) });
-        }
-
-    return largest;
-}
 } // namespace
 
 TEST (ColumnFill, MatchesAPathFillOfTheSameSteps)

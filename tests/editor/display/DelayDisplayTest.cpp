@@ -1,4 +1,5 @@
 #include "DisplayFixture.h"
+#include "editor/ImageComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -255,16 +256,6 @@ TEST_F (DisplayTest, HybridDrawsItsArchesAfreshWhenTheModelChanges)
         return image;
     };
 
-    const auto samePixels = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    };
-
     const auto before = paintFull (display);
     set ("feedbackL", 0.9f);
     set ("freeze", 1.0f);
@@ -274,8 +265,8 @@ TEST_F (DisplayTest, HybridDrawsItsArchesAfreshWhenTheModelChanges)
     fresh.setBounds (0, 0, 400, 300);
     fresh.setDisplayMode (DisplayMode::hybrid);
 
-    EXPECT_FALSE (samePixels (before, after));
-    EXPECT_TRUE (samePixels (after, paintFull (fresh))) << "the arches of the old model stayed";
+    EXPECT_NE (countDifferences (before, after), 0);
+    EXPECT_EQ (countDifferences (after, paintFull (fresh)), 0) << "the arches of the old model stayed";
 }
 
 TEST_F (DisplayTest, ASmallRepaintDrawsWhatTheFullPaintDrawsThere)

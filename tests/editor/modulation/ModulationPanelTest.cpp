@@ -2,6 +2,7 @@
 
 #include "ModulationTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "editor/ImageComparison.h"
 
 #include <functional>
 
@@ -157,21 +158,6 @@ TEST (ModulationPanel, CachedBackgroundFollowsPageSizeAndScale)
         return image;
     };
 
-    const auto countDifferences = [] (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return -1;
-
-        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-        int differences = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                differences += da.getPixelColour (x, y) != db.getPixelColour (x, y) ? 1 : 0;
-
-        return differences;
-    };
 
     struct Step { const char* what; std::function<void()> change; float scale; };
     const Step steps[] {

@@ -2,6 +2,7 @@
 // FREE / SYNC rows, and when the cached background is redrawn.
 
 #include "EditorFixture.h"
+#include "editor/ImageComparison.h"
 
 namespace
 {
@@ -222,23 +223,6 @@ juce::Image paintWhole (TovraniAudioProcessorEditor& e)
     juce::Graphics g (image);
     e.paintEntireComponent (g, true);
     return image;
-}
-
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
-
-    for (int y = 0; y < a.getHeight(); y += 2)
-    {
-        for (int x = 0; x < a.getWidth(); x += 2)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()));
-        }
-    }
-
-    return largest;
 }
 } // namespace
 
