@@ -291,11 +291,9 @@ private:
     void renderSamples (juce::AudioBuffer<float>& buffer, int numSamples, const BlockValues& previous) noexcept;
 
     // A steady block (nothing ramps, reads settled, freeze, bucket brigade and repeat pitch
-    // off) rendered stage by stage over runs of runLength samples; the same output as
-    // renderSamples. The run must be shorter than either delay: steadyRunLength() gives it.
-    void renderSteadyBlock (juce::AudioBuffer<float>& buffer, int numSamples, int runLength,
-                            const ToneGains (&toneGains)[2]) noexcept;
-    int steadyRunLength() const noexcept;
+    // off) rendered stage by stage over runs shorter than either delay; the same output as
+    // renderSamples. False, with the block untouched, when a delay leaves no room for a run.
+    bool renderSteadyBlock (juce::AudioBuffer<float>& buffer, int numSamples, const ToneGains (&toneGains)[2]) noexcept;
 
     double delayTimeMs[2] { 500.0, 500.0 }; // this block's delay times in milliseconds
 

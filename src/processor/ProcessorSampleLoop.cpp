@@ -86,9 +86,8 @@ void TovraniAudioProcessor::renderSamples (juce::AudioBuffer<float>& buffer, int
     if (steadyBlocksEnabled && steady && rampsSettled && freezeRamp.target <= 0.0f && sideGainsSettled && readSettled
         && bucketBrigadeStage.passesUnchangedWhileOff() && pitchIdle && outputStage.isSteady (outputSettings))
     {
-        if (const auto runLength = steadyRunLength(); runLength >= 1)
+        if (renderSteadyBlock (buffer, numSamples, steadyToneGains))
         {
-            renderSteadyBlock (buffer, numSamples, runLength, steadyToneGains);
             ++steadyBlocksRendered;
             return;
         }

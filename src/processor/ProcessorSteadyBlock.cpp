@@ -17,15 +17,15 @@ namespace
 constexpr int longestRun = 128;
 } // namespace
 
-int TovraniAudioProcessor::steadyRunLength() const noexcept
+bool TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer, int numSamples,
+                                               const ToneGains (&toneGains)[2]) noexcept
 {
-    const auto shortest = std::min (delayLines.settledPosition (0), delayLines.settledPosition (1));
-    return (int) std::min ((double) longestRun, std::ceil (shortest) - 1.0);
-}
+    const double position[2] { delayLines.settledPosition (0), delayLines.settledPosition (1) };
+    const auto runLength = (int) std::min ((double) longestRun, std::ceil (std::min (position[0], position[1])) - 1.0);
 
-void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer, int numSamples,
-                                               int runLength, const ToneGains (&toneGains)[2]) noexcept
-{
+    if (runLength < 1)
+        return false;
+
     const auto& v = blockValues;
     float* channels[2] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
 
@@ -34,7 +34,6 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
     const auto diffusionIdle = v.diffusionAmount == 0.0f;
     const auto toneIdle = v.feedbackToneWeight > 0.0f && v.tone[0].blend == 0.0f && v.tone[1].blend == 0.0f;
     const auto routeIdle = v.crossfeed == 0.0f && pingPong == 0.0f;
-    const double position[2] { delayLines.settledPosition (0), delayLines.settledPosition (1) };
     const auto gateLimitNeeded = outputSettings.gate.enabled || outputSettings.fadeOutActive;
     const double gateLimit[2] { gateLimitNeeded ? outputSettings.gate.limit (position[0]) : 0.0,
                                 gateLimitNeeded ? outputSettings.gate.limit (position[1]) : 0.0 };
@@ -193,4 +192,5 @@ void TovraniAudioProcessor::renderSteadyBlock (juce::AudioBuffer<float>& buffer,
     }
 
     delayMotion.advanceIdlePhases (numSamples);
+    return true;
 }

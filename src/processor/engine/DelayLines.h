@@ -78,26 +78,16 @@ public:
     // and be a settledPosition, whose fraction is the same for every sample.
     void readRun (int side, double position, float* out, int count) const noexcept
     {
-        auto writeIndex = delayWriteIndex;
-        auto written = writtenSinceClear[side];
-
-        if (written < delayLineLength)
+        if (writtenSinceClear[side] < delayLineLength)
         {
             for (int k = 0; k < count; ++k)
-            {
-                out[k] = tap (side, position, writeIndex, written);
-
-                if (++writeIndex >= delayLineLength)
-                    writeIndex = 0;
-
-                written += written < delayLineLength ? 1 : 0;
-            }
+                out[k] = tapAt (side, position, k);
 
             return;
         }
 
         // tap's sums, the index moving on by one per sample and the fraction held.
-        auto r = (double) writeIndex - position;
+        auto r = (double) delayWriteIndex - position;
 
         if (r < 0.0)
             r += (double) delayLineLength;
