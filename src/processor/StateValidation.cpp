@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace
 {
@@ -17,15 +18,6 @@ constexpr int maximumElementDepth = 16;
 // than the parser does. A saved state holds about 250; 1024 levels fit well within even
 // a 512 kB thread stack.
 constexpr std::ptrdiff_t maximumTagOpenings = 1024;
-
-bool matchesIgnoringCase (const unsigned char* text, size_t available, const char* word)
-{
-    for (size_t i = 0; word[i] != 0; ++i)
-        if (i >= available || std::tolower (text[i]) != std::tolower ((unsigned char) word[i]))
-            return false;
-
-    return true;
-}
 } // namespace
 
 bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
@@ -38,6 +30,15 @@ bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
 
     if (std::count (bytes, bytes + sizeInBytes, '<') > maximumTagOpenings)
         return false;
+
+    // A DOCTYPE can declare entities that the parser expands recursively without limit.
+    // Saved states never hold one (every '<' in a value is escaped), so it is refused
+    // wherever it stands, whatever quotes the tag scan below would see around it.
+    const auto sameLetter = [] (unsigned char a, char b) { return std::tolower (a) == std::tolower ((unsigned char) b); };
+
+    for (const std::string_view word : { "<!doctype", "<!entity" })
+        if (std::search (bytes, bytes + sizeInBytes, word.begin(), word.end(), sameLetter) != bytes + sizeInBytes)
+            return false;
 
     // A processing instruction inside the document element followed by text sends the
     // parser round the same characters for ever. Saved states hold the XML declaration
@@ -92,9 +93,6 @@ bool stateBlockTextIsSafeToParse (const void* text, size_t sizeInBytes)
 
         const auto* rest = bytes + i;
         const auto available = sizeInBytes - i;
-
-        if (matchesIgnoringCase (rest, available, "!doctype") || matchesIgnoringCase (rest, available, "!entity"))
-            return false;
 
         if (available == 0 || rest[0] == '?' || rest[0] == '!')
         {

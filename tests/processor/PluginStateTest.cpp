@@ -109,6 +109,10 @@ TEST (PluginState, ForeignOrDamagedBlocksAreIgnored)
         "not xml at all",
         // A self-referencing entity sends JUCE's parser into endless recursion.
         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><PARAMETERS><PARAM id=\"feedbackL\" value=\"&a;\"/></PARAMETERS>",
+        // The same behind a stray quote in the declaration, which a tag scan reads as the
+        // start of a quoted value while the parser does not.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"0\"?><!DOCTYPE x [<!ENTITY a \"x&a;\">]><PARAMETERS>"
+        "<PARAM id=\"feedbackL\" value=\"&a;\"/></PARAMETERS>",
         // A processing instruction inside the document, followed by text, hangs the parser.
         "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"feedbackL\" value=\"0.1\"/><?x?> text</PARAMETERS>",
         // The same attribute twice: JUCE keeps both, and the second one ("nan") would reach the parameter.
