@@ -103,8 +103,8 @@ void TovraniAudioProcessorEditor::resized()
 
     timingModeBox.setBounds (24, displayCentreY - knobSize - 117, colA - 36, 32);
 
-    const auto* mode = audioProcessor.apvts.getRawParameterValue ("timingMode");
-    const bool sync = mode != nullptr && mode->load() >= 0.5f;
+    const bool sync = timingModeIsSync();
+    laidOutTimingContext = sync ? 1 : 0;
 
     const int yL = displayCentreY - 65 - knobSize;
     const int yR = displayCentreY + 36;

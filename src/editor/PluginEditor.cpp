@@ -288,13 +288,29 @@ juce::Slider& TovraniAudioProcessorEditor::timingKnob (int side)
     return side == 0 ? static_cast<juce::Slider&> (delayLSlider) : delayRSlider;
 }
 
+bool TovraniAudioProcessorEditor::timingModeIsSync() const
+{
+    // The parameter's own value, not the tree's raw copy: the timing box's attachment is
+    // told of a change before the tree is, so from the box's action (INIT, undo, presets,
+    // a restore) the raw copy can still hold the old mode. A missing parameter is FREE.
+    const auto* mode = audioProcessor.apvts.getParameter ("timingMode");
+    return mode != nullptr && mode->convertFrom0to1 (mode->getValue()) >= 0.5f;
+}
+
 void TovraniAudioProcessorEditor::updateTimingContext()
 {
     if (modulationPageShown)
         return;
 
-    const auto* mode = audioProcessor.apvts.getRawParameterValue ("timingMode");
-    const int sync = (mode != nullptr && mode->load() >= 0.5f) ? 1 : 0;
+    const int sync = timingModeIsSync() ? 1 : 0;
+
+    // Whichever way the mode changed, the rows move to where a fresh layout puts them;
+    // the layout comes back here with the new mode.
+    if (laidOutTimingContext != sync)
+    {
+        resized();
+        return;
+    }
 
     if (shownTimingContext == sync)
         return;

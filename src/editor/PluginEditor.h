@@ -159,6 +159,7 @@ public:
     bool constructionComplete = false;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     int shownTimingContext = -1;
+    int laidOutTimingContext = -1; // the timing mode the main page was last laid out for
 
     juce::Image backgroundCache;
     bool backgroundCachePage = false;
@@ -189,6 +190,7 @@ public:
     // The knob that shows a delay pair's time: the division knob in SYNC.
     juce::Slider& timingKnob (int side);
     bool timingBoxShowsSync() const;
+    bool timingModeIsSync() const;
 
 private:
     void timerCallback() override;

@@ -1,5 +1,5 @@
 // Shots of the editor shell: the main page in FREE and SYNC at the smallest, the default
-// and the largest size, and the modulation page.
+// and the largest size, after INIT from SYNC, and the modulation page.
 
 #include "EditorGallery.h"
 
@@ -50,6 +50,17 @@ const EditorGalleryShot gestureShot {
             e.limiterThresholdSlider.onRightDoubleClick();
             e.inputLevelSlider.onRightClick();
         });
+    }
+};
+
+// INIT pressed while SYNC shows: the FREE rows with their NOTE readouts stand where the
+// FREE layout puts them.
+const EditorGalleryShot initFromSyncShot {
+    "main-init-from-sync-1540x1000",
+    [] {
+        return renderEditorShot (1540, 1000,
+                                 [] (TovraniAudioProcessor& p) { setGalleryParameter (p, "timingMode", 1.0f); },
+                                 [] (TovraniAudioProcessorEditor& e) { e.initButton.onClick(); });
     }
 };
 } // namespace

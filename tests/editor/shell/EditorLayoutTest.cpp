@@ -4,6 +4,11 @@
 #include "EditorFixture.h"
 #include "editor/ImageComparison.h"
 
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
 namespace
 {
 using Editor = TovraniAudioProcessorEditor;
@@ -247,4 +252,101 @@ TEST_F (EditorLayoutTest, ModulationPageStandsOnTheEditorsBackground)
     e.modulationPanel.setOpaque (false);
     e.modulationPanel.invalidateBackgroundCache();
     EXPECT_LE (largestDifference (followed, paintWhole (e)), 2) << "up to the rounding of one blend";
+}
+
+// However the timing mode changes, the main page ends up laid out for it: the rows stand
+// where a fresh layout puts them, and no NOTE readout lies over a /2 X2 X3 X4 button.
+TEST_F (EditorLayoutTest, RowsFollowTheTimingModeFromEverySource)
+{
+    const auto stateWithMode = [] (float mode)
+    {
+        auto source = makeProcessor();
+        source->setParameterPlain ("timingMode", mode);
+        juce::MemoryBlock block;
+        source->getStateInformation (block);
+        return block;
+    };
+    const auto syncState = stateWithMode (1.0f), freeState = stateWithMode (0.0f);
+
+    using Action = std::function<void (Editor&, TovraniAudioProcessor&)>;
+    const Action toSyncByBox = [] (Editor& e, TovraniAudioProcessor&) { e.timingModeBox.setSelectedItemIndex (1, juce::sendNotificationSync); };
+    const Action init = [] (Editor& e, TovraniAudioProcessor&) { e.initButton.onClick(); };
+    const Action undo = [] (Editor& e, TovraniAudioProcessor&) { e.undoRedoButton->onClick(); };
+    const Action redo = [] (Editor& e, TovraniAudioProcessor&) { e.undoRedoButton->onRightClick(); };
+    const auto restore = [] (const juce::MemoryBlock& block)
+    {
+        return Action ([&block] (Editor&, TovraniAudioProcessor& p) { p.setStateInformation (block.getData(), (int) block.getSize()); });
+    };
+    const auto hostSets = [] (float mode)
+    {
+        return Action ([mode] (Editor&, TovraniAudioProcessor& p) { p.setParameterPlain ("timingMode", mode); });
+    };
+    const Action hostSetsSyncFromAnotherThread = [] (Editor&, TovraniAudioProcessor& p)
+    {
+        std::thread host ([&p] { p.setParameterPlain ("timingMode", 1.0f); });
+        host.join();
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Action> before;
+        Action change;
+        bool sync;
+        bool atOnce; // else within a timer tick or two
+    };
+
+    const Case cases[] {
+        { "INIT from SYNC", { toSyncByBox }, init, false, true },
+        { "undo of INIT", { toSyncByBox, init }, undo, true, true },
+        { "redo of INIT", { toSyncByBox, init, undo }, redo, false, true },
+        { "SYNC restored while FREE shows", {}, restore (syncState), true, true },
+        { "FREE restored while SYNC shows", { toSyncByBox }, restore (freeState), false, true },
+        { "host sets SYNC", {}, hostSets (1.0f), true, true },
+        { "host sets FREE", { toSyncByBox }, hostSets (0.0f), false, true },
+        { "host sets SYNC from its own thread", {}, hostSetsSyncFromAnotherThread, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor = makeProcessor();
+        auto& e = openEditor();
+
+        for (const auto& step : c.before)
+        {
+            step (e, *processor);
+            processor->apvts.copyState();
+        }
+
+        c.change (e, *processor);
+
+        if (! c.atOnce)
+            pumpMessagesBriefly (150);
+
+        ASSERT_EQ (plain ("timingMode") >= 0.5f, c.sync);
+
+        for (auto* free : std::initializer_list<juce::Component*> { &e.delayLSlider, &e.delayRSlider, &e.noteLabelL, &e.noteLabelR })
+            EXPECT_EQ (free->isVisible(), ! c.sync);
+
+        EXPECT_EQ (e.syncDivLSlider.isVisible(), c.sync);
+        EXPECT_EQ (e.syncDivRSlider.isVisible(), c.sync);
+
+        for (auto* note : { &e.noteLabelL, &e.noteLabelR })
+            for (auto* button : { &e.halveLButton, &e.doubleLButton, &e.tripleLButton, &e.quadrupleLButton,
+                                  &e.halveRButton, &e.doubleRButton, &e.tripleRButton, &e.quadrupleRButton })
+                EXPECT_FALSE (note->isVisible() && button->isVisible() && note->getBounds().intersects (button->getBounds()))
+                    << note->getText() << " over " << button->getButtonText();
+
+        std::map<juce::Component*, R> laidOut;
+        for (auto* child : e.getChildren())
+            laidOut[child] = child->getBounds();
+
+        e.resized();
+
+        for (auto* child : e.getChildren())
+            EXPECT_EQ (boundsText (child->getBounds()), boundsText (laidOut[child])) << child->getName();
+
+        editor.reset();
+    }
 }
