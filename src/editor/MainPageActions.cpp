@@ -155,7 +155,11 @@ void TovraniAudioProcessorEditor::installGestureActions()
 //==============================================================================
 void TovraniAudioProcessorEditor::mirrorToPartner (juce::Slider& changed, juce::Slider& partner, bool condition)
 {
-    if (condition && ! linkMirroringSuppressed && ! audioProcessor.stateBeingReplaced.load())
+    // An undo or redo step already holds both sides of a linked change: mirroring while it
+    // plays would overwrite the partner's own value and record a new step that wipes the
+    // redo list.
+    if (condition && ! linkMirroringSuppressed && ! audioProcessor.stateBeingReplaced.load()
+        && ! audioProcessor.undoManager.isPerformingUndoRedo())
         partner.setValue (changed.getValue(), juce::sendNotificationSync);
 }
 

@@ -405,3 +405,69 @@ TEST_F (MainPageActionsTest, DisplayRightClickResetsTheViewAndShowsTheDisplayPag
     EXPECT_EQ (e.deepEditPanel.delayDisplay.getZoomIndex(), 4);
 }
 } // namespace
+
+// A linked change is one undo step holding both sides: UNDO gives each side its own value
+// back (the mirroring stays quiet while the step plays), REDO moves both again, and the
+// next change is mirrored as before.
+TEST_F (MainPageActionsTest, LinkedChangeUndoesAndRedoesAsOneStep)
+{
+    using Pick = juce::Slider& (*) (TovraniAudioProcessorEditor&);
+
+    struct Case
+    {
+        const char* what;
+        bool sync;
+        const char* link;
+        const char* left;
+        const char* right;
+        Pick leftKnob, rightKnob;
+        float leftValue, rightValue, dragged, further;
+    };
+
+    const Case cases[] {
+        { "delay", false, "linkTime", "delayL", "delayR",
+          [] (TovraniAudioProcessorEditor& e) -> juce::Slider& { return e.delayLSlider; },
+          [] (TovraniAudioProcessorEditor& e) -> juce::Slider& { return e.delayRSlider; }, 1164.0f, 1861.4f, 2208.6f, 700.0f },
+        { "feedback", false, "linkFeedback", "feedbackL", "feedbackR",
+          [] (TovraniAudioProcessorEditor& e) -> juce::Slider& { return e.feedbackLSlider; },
+          [] (TovraniAudioProcessorEditor& e) -> juce::Slider& { return e.feedbackRSlider; }, 0.2f, 0.6f, 0.9f, 0.45f },
+        { "sync division", true, "linkTime", "syncDivL", "syncDivR",
+          [] (TovraniAudioProcessorEditor& e) -> juce::Slider& { return e.syncDivLSlider; },
+          [] (TovraniAudioProcessorEditor& e) -> juce::Slider& { return e.syncDivRSlider; }, 3.0f, 9.0f, 12.0f, 6.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor = makeProcessor();
+        auto& undo = processor->undoManager;
+        setPlain ("timingMode", c.sync ? 1.0f : 0.0f);
+        setPlain (c.left, c.leftValue);
+        setPlain (c.right, c.rightValue);
+        setPlain (c.link, 1.0f);
+        processor->apvts.copyState();
+        undo.clearUndoHistory();
+
+        auto& e = openEditor();
+        const auto expectSides = [&] (float left, float right, const char* when)
+        {
+            processor->apvts.copyState(); // what the tree's timer would record
+            EXPECT_NEAR (plain (c.left), left, 0.01f) << when;
+            EXPECT_NEAR (plain (c.right), right, 0.01f) << when;
+        };
+
+        c.leftKnob (e).setValue (c.dragged, juce::sendNotificationSync);
+        expectSides (c.dragged, c.dragged, "after the linked change");
+
+        e.undoRedoButton->onClick();
+        expectSides (c.leftValue, c.rightValue, "after UNDO");
+        EXPECT_TRUE (undo.canRedo()) << "UNDO recorded no new step";
+
+        e.undoRedoButton->onRightClick();
+        expectSides (c.dragged, c.dragged, "after REDO");
+
+        c.rightKnob (e).setValue (c.further, juce::sendNotificationSync);
+        expectSides (c.further, c.further, "after a further change");
+        editor.reset();
+    }
+}
