@@ -361,6 +361,7 @@ void ModulationPanel::buildMatrixRow (int r)
     takeLookAndFeel (row.targetBox);
     populateGrouped (row.targetBox, modDestinationChoices, targetHeadings);
 
+    row.depthSlider.getProperties().set ("caldCompactValueBox", true);
     setUpLinear (row.depthSlider, " %", 46, 17);
 
     for (juce::Component* c : std::initializer_list<juce::Component*> { &row.enableToggle, &row.sourceBox,

@@ -332,6 +332,22 @@ void CaldLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     strokeLine (g, pointerStart, pointerEnd, pointerColour.brighter (0.2f + 0.35f * glow), 2.6f);
 }
 
+juce::Label* CaldLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* box = LookAndFeel_V4::createSliderTextBox (slider);
+
+    // A value as wide as "-100.0 %" in a box of about 46 pixels: a smaller font, thin side
+    // margins and a little horizontal squeeze let it read in full.
+    if ((bool) slider.getProperties()["caldCompactValueBox"])
+    {
+        box->setFont (juce::Font (13.0f));
+        box->setBorderSize ({ 1, 2, 1, 2 });
+        box->setMinimumHorizontalScale (0.8f);
+    }
+
+    return box;
+}
+
 //==============================================================================
 void drawMiniWaveIcon (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& shapeName, juce::Colour colour)
 {

@@ -10,6 +10,8 @@
 //   caldModAssigned (bool), caldModDelta (double, normalised)  knob: modulation ring and arc
 //   caldPanic (bool)  text button: red panic face
 //   caldHelpButton, caldModSectionHeader (bool)  text button: large bold caption
+//   caldCompactValueBox (bool, set before the text box style)  slider: a narrow value box
+//     whose text uses a smaller font and squeezes rather than ending in an ellipsis
 // and a combo box named "WaveShapeSelector" shows a wave icon beside its text.
 // The instance must outlive every component it was given to.
 class CaldLookAndFeel : public juce::LookAndFeel_V4
@@ -34,6 +36,7 @@ public:
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
 
     // Fixed colours of the drawing code, shared with the widgets that paint themselves.
     static constexpr juce::uint32 cyanArgb = 0xff24d6ff;

@@ -16,9 +16,11 @@ void setUpSources (TovraniAudioProcessor& p)
         setGalleryParameter (p, TovraniAudioProcessor::seqID (0, "Step" + juce::String (step + 1).paddedLeft ('0', 2)),
                              0.5f + 0.45f * std::sin ((float) step * 0.7f));
 
-    const struct { int source, destination; float depth; } lanes[] { { 1, 5, 40.0f }, { 6, 24, -65.0f }, { 9, 31, 20.0f } };
+    // The widest depth texts among them: -100.0 %, -50.3 % and 100.0 %.
+    const struct { int source, destination; float depth; } lanes[] { { 1, 5, 40.0f }, { 6, 24, -65.0f }, { 9, 31, 20.0f },
+                                                                     { 2, 1, -100.0f }, { 5, 12, -50.3f }, { 14, 30, 100.0f } };
 
-    for (int lane = 0; lane < 3; ++lane)
+    for (int lane = 0; lane < (int) std::size (lanes); ++lane)
     {
         setGalleryParameter (p, TovraniAudioProcessor::modID (lane, "Source"), (float) lanes[lane].source);
         setGalleryParameter (p, TovraniAudioProcessor::modID (lane, "Destination"), (float) lanes[lane].destination);
@@ -52,5 +54,6 @@ const EditorGalleryShot shots[] {
     { shotName ("wander", mw, mh), [] { return subPage (mw, mh, ModulationSubPage::wander, 5); } },
     { shotName ("seq", mw, mh), [] { return subPage (mw, mh, ModulationSubPage::seq, 8); } },
     { shotName ("matrix", mw, mh), [] { return subPage (mw, mh, ModulationSubPage::matrix, 0); } },
+    { shotName ("matrix", 1300, 960), [] { return subPage (1300, 960, ModulationSubPage::matrix, 0); } },
 };
 } // namespace

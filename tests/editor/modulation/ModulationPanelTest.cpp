@@ -439,3 +439,57 @@ TEST (ModulationPanel, HelpWalk)
         for (const auto& part : partTooltips (ui.rateSlider))
             EXPECT_TRUE (part.isEmpty()) << part;
 }
+
+// A lane's depth box is small (46 x 17): every depth from -100.0 % to 100.0 % must still
+// read in full, at every editor size, not end in an ellipsis.
+TEST (ModulationPanel, DepthTextReadsInFull)
+{
+    const std::pair<int, int> sizes[] { { PanelFixture::defaultWidth, PanelFixture::defaultHeight },
+                                        { PanelFixture::maximumWidth, PanelFixture::maximumHeight },
+                                        { 1278, 862 } }; // editor 1300 x 960
+
+    for (const auto& [width, height] : sizes)
+    {
+        PanelFixture f;
+        auto& panel = f.open (width, height);
+
+        for (const float depth : { -100.0f, -50.3f, 100.0f, 0.0f })
+        {
+            SCOPED_TRACE (juce::String (width) + " x " + juce::String (height) + ", depth " + juce::String (depth));
+            f.processor->setParameterPlain (TovraniAudioProcessor::modID (0, "Depth"), depth);
+
+            auto& slider = panel.matrixRows[0].depthSlider;
+            juce::Label* box = nullptr;
+
+            for (auto* child : slider.getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (child))
+                    box = label;
+
+            ASSERT_NE (box, nullptr);
+            EXPECT_EQ (box->getBounds().getWidth(), 46);
+            EXPECT_EQ (box->getBounds().getHeight(), 17);
+
+            // The text as the label draws it: fitted into its text area, squeezed at most to
+            // its minimum horizontal scale, else cut with an ellipsis.
+            auto& lf = box->getLookAndFeel();
+            const auto font = lf.getLabelFont (*box);
+            const auto area = lf.getLabelBorderSize (*box).subtractedFrom (box->getLocalBounds());
+            const auto text = box->getText();
+            EXPECT_TRUE (text.endsWith (" %")) << text;
+
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                                  (float) area.getHeight(), box->getJustificationType(),
+                                  juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                                  box->getMinimumHorizontalScale());
+
+            juce::String drawn;
+            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+                drawn << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+
+            EXPECT_EQ (drawn, text);
+            EXPECT_TRUE (area.toFloat().expanded (0.5f).contains (glyphs.getBoundingBox (0, -1, false)))
+                << glyphs.getBoundingBox (0, -1, false).toString() << " in " << area.toString();
+        }
+    }
+}
