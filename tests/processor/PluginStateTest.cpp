@@ -2,10 +2,13 @@
 
 #include "processor/StateValidation.h"
 #include "support/ProcessorFixture.h"
+#include "support/EngineScenarios.h"
 #include "support/StateBlocks.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -284,4 +287,68 @@ TEST (PluginState, RestoreDoesNotDependOnTheCLocale)
     EXPECT_TRUE (parsed);
     EXPECT_FLOAT_EQ (value, 0.125f);
     EXPECT_FLOAT_EQ (plainValue (*p, "feedbackL"), 0.125f);
+}
+
+// The fuzzer of the state reader starts from three complete saved states as well as its
+// small hand-made blocks: defaults, everything on, and a randomised state with all sixteen
+// lanes in use (and the editor's size). Each must be exactly what getStateInformation
+// writes for the state it restores. After a change to the parameters, rewrite them with
+//   TOVRANI_WRITE_FUZZ_SEEDS=1 build/tests/processor/tovrani_processor_tests --gtest_filter='*FuzzSeeds*'
+TEST (PluginState, FuzzSeedsAreCompleteSavedStates)
+{
+    const auto randomise = [] (TovraniAudioProcessor& p)
+    {
+        juce::Random random (20261217);
+
+        for (auto* parameter : p.getParameters())
+            parameter->setValueNotifyingHost (random.nextFloat());
+
+        for (int lane = 0; lane < numModLanes; ++lane)
+        {
+            p.setParameterPlain (TovraniAudioProcessor::modID (lane, "Source"), (float) (1 + random.nextInt (numModulationSources)));
+            p.setParameterPlain (TovraniAudioProcessor::modID (lane, "Destination"), (float) (1 + random.nextInt (numModulationTargets)));
+            p.setParameterPlain (TovraniAudioProcessor::modID (lane, "Enabled"), 1.0f);
+        }
+
+        p.apvts.state.setProperty ("uiWidth", 1612, nullptr);
+        p.apvts.state.setProperty ("uiHeight", 1084, nullptr);
+        p.apvts.state.setProperty ("uiSizeVersion", 4, nullptr);
+    };
+
+    const std::pair<const char*, std::function<void (TovraniAudioProcessor&)>> seeds[] {
+        { "saved-defaults", [] (TovraniAudioProcessor&) {} },
+        { "saved-everything-on", [] (TovraniAudioProcessor& p) { switchEverythingOn (p); } },
+        { "saved-randomised", randomise },
+    };
+
+    for (const auto& [name, build] : seeds)
+    {
+        SCOPED_TRACE (name);
+        const auto file = juce::File (TOVRANI_FUZZ_SEED_DIR).getChildFile (name);
+
+        if (std::getenv ("TOVRANI_WRITE_FUZZ_SEEDS") != nullptr)
+        {
+            auto source = makeProcessor();
+            build (*source);
+            source->apvts.copyState();
+            const auto block = saveState (*source);
+            ASSERT_TRUE (file.replaceWithData (block.getData(), block.getSize()));
+        }
+
+        juce::MemoryBlock seed;
+        ASSERT_TRUE (file.loadFileAsData (seed)) << file.getFullPathName();
+        EXPECT_GT (seed.getSize(), 8000u) << "a whole state, not a fragment";
+
+        auto target = processorWithHistory();
+        restore (*target, seed);
+        EXPECT_TRUE (target->stateRestored.load()) << "the reader takes it";
+
+        const auto saved = saveState (*target);
+        EXPECT_EQ (textOf (saved), textOf (seed)) << "saved back exactly as it was";
+
+        if (juce::String (name) == "saved-randomised")
+            for (int lane = 0; lane < numModLanes; ++lane)
+                for (const char* part : { "Source", "Destination", "Enabled" })
+                    EXPECT_GT (plainValue (*target, TovraniAudioProcessor::modID (lane, part)), 0.0f) << lane << part;
+    }
 }
