@@ -347,8 +347,10 @@ TEST (PluginState, FuzzSeedsAreCompleteSavedStates)
         EXPECT_EQ (textOf (saved), textOf (seed)) << "saved back exactly as it was";
 
         if (juce::String (name) == "saved-randomised")
+        {
             for (int lane = 0; lane < numModLanes; ++lane)
                 for (const char* part : { "Source", "Destination", "Enabled" })
                     EXPECT_GT (plainValue (*target, TovraniAudioProcessor::modID (lane, part)), 0.0f) << lane << part;
+        }
     }
 }

@@ -336,13 +336,12 @@ juce::Label* CaldLookAndFeel::createSliderTextBox (juce::Slider& slider)
 {
     auto* box = LookAndFeel_V4::createSliderTextBox (slider);
 
-    // A value as wide as "-100.0 %" in a box of about 46 pixels: a smaller font, thin side
-    // margins and a little horizontal squeeze let it read in full.
+    // A value as wide as "-100.0 %" in a box of about 46 pixels: with a smaller font and thin
+    // side margins, the label's usual horizontal squeeze (down to 0.7) lets it read in full.
     if ((bool) slider.getProperties()["caldCompactValueBox"])
     {
         box->setFont (juce::Font (13.0f));
         box->setBorderSize ({ 1, 2, 1, 2 });
-        box->setMinimumHorizontalScale (0.8f);
     }
 
     return box;

@@ -11,7 +11,7 @@
 //   caldPanic (bool)  text button: red panic face
 //   caldHelpButton, caldModSectionHeader (bool)  text button: large bold caption
 //   caldCompactValueBox (bool, set before the text box style)  slider: a narrow value box
-//     whose text uses a smaller font and squeezes rather than ending in an ellipsis
+//     with a smaller font and thin margins, so its text fits rather than ending in an ellipsis
 // and a combo box named "WaveShapeSelector" shows a wave icon beside its text.
 // The instance must outlive every component it was given to.
 class CaldLookAndFeel : public juce::LookAndFeel_V4

@@ -16,7 +16,7 @@ void setUpSources (TovraniAudioProcessor& p)
         setGalleryParameter (p, TovraniAudioProcessor::seqID (0, "Step" + juce::String (step + 1).paddedLeft ('0', 2)),
                              0.5f + 0.45f * std::sin ((float) step * 0.7f));
 
-    // The widest depth texts among them: -100.0 %, -50.3 % and 100.0 %.
+    // Depth texts up to the widest, -100.0 %.
     const struct { int source, destination; float depth; } lanes[] { { 1, 5, 40.0f }, { 6, 24, -65.0f }, { 9, 31, 20.0f },
                                                                      { 2, 1, -100.0f }, { 5, 12, -50.3f }, { 14, 30, 100.0f } };
 

@@ -459,6 +459,7 @@ TEST (ModulationPanel, DepthTextReadsInFull)
             f.processor->setParameterPlain (TovraniAudioProcessor::modID (0, "Depth"), depth);
 
             auto& slider = panel.matrixRows[0].depthSlider;
+            slider.sendLookAndFeelChange(); // a value box made anew keeps the compact look
             juce::Label* box = nullptr;
 
             for (auto* child : slider.getChildren())

@@ -286,6 +286,12 @@ TEST_F (EditorLayoutTest, RowsFollowTheTimingModeFromEverySource)
         std::thread host ([&p] { p.setParameterPlain ("timingMode", 1.0f); });
         host.join();
     };
+    const Action showModulationPage = [] (Editor& e, TovraniAudioProcessor&) { e.showModulationPage(); };
+    const Action hostSetsSyncThenMain = [] (Editor& e, TovraniAudioProcessor& p)
+    {
+        p.setParameterPlain ("timingMode", 1.0f);
+        e.showMainPage();
+    };
 
     struct Case
     {
@@ -305,6 +311,15 @@ TEST_F (EditorLayoutTest, RowsFollowTheTimingModeFromEverySource)
         { "host sets SYNC", {}, hostSets (1.0f), true, true },
         { "host sets FREE", { toSyncByBox }, hostSets (0.0f), false, true },
         { "host sets SYNC from its own thread", {}, hostSetsSyncFromAnotherThread, true, false },
+        { "SYNC set on the modulation page, then MAIN", { showModulationPage }, hostSetsSyncThenMain, true, true },
+    };
+
+    juce::Image canvas (juce::Image::ARGB, 1540, 1000, true);
+    const auto backgroundGenerationAfterPaint = [&canvas] (Editor& e)
+    {
+        juce::Graphics g (canvas);
+        e.paint (g);
+        return e.backgroundGeneration;
     };
 
     for (const auto& c : cases)
@@ -319,6 +334,8 @@ TEST_F (EditorLayoutTest, RowsFollowTheTimingModeFromEverySource)
             processor->apvts.copyState();
         }
 
+        const auto generation = backgroundGenerationAfterPaint (e);
+        const auto pageBefore = e.modulationPageShown;
         c.change (e, *processor);
 
         if (! c.atOnce)
@@ -346,6 +363,11 @@ TEST_F (EditorLayoutTest, RowsFollowTheTimingModeFromEverySource)
 
         for (auto* child : e.getChildren())
             EXPECT_EQ (boundsText (child->getBounds()), boundsText (laidOut[child])) << child->getName();
+
+        if (e.modulationPageShown == pageBefore)
+        {
+            EXPECT_EQ (backgroundGenerationAfterPaint (e), generation) << "the mode is no input of the background";
+        }
 
         editor.reset();
     }

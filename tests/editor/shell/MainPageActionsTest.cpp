@@ -404,7 +404,6 @@ TEST_F (MainPageActionsTest, DisplayRightClickResetsTheViewAndShowsTheDisplayPag
     EXPECT_EQ (e.deepEditPanel.delayDisplay.getDisplayMode(), DisplayMode::literal);
     EXPECT_EQ (e.deepEditPanel.delayDisplay.getZoomIndex(), 4);
 }
-} // namespace
 
 // A linked change is one undo step holding both sides: UNDO gives each side its own value
 // back (the mirroring stays quiet while the step plays), REDO moves both again, and the
@@ -471,3 +470,4 @@ TEST_F (MainPageActionsTest, LinkedChangeUndoesAndRedoesAsOneStep)
         editor.reset();
     }
 }
+} // namespace
