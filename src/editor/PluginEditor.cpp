@@ -72,12 +72,9 @@ TovraniAudioProcessorEditor::TovraniAudioProcessorEditor (TovraniAudioProcessor&
     timingModeBox.setLookAndFeel (&editorLookAndFeel);
     addAndMakeVisible (timingModeBox);
     // Installed before the attachment exists on purpose: it only lays the page out and
-    // never writes a parameter.
-    timingModeBox.onChange = [this]
-    {
-        updateTimingContext();
-        resized();
-    };
+    // never writes a parameter. updateTimingContext lays the page out for a new mode
+    // itself, so a further resized here would only repeat that layout.
+    timingModeBox.onChange = [this] { updateTimingContext(); };
 
     for (auto* slider : { &delayLSlider, &delayRSlider, &feedbackLSlider, &feedbackRSlider,
                           &toneLSlider, &toneRSlider, &mixLSlider, &mixRSlider })

@@ -3,6 +3,7 @@
 #include "ModulationTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "editor/ImageComparison.h"
+#include "editor/presets/ChildLookup.h"
 
 #include <functional>
 
@@ -460,12 +461,7 @@ TEST (ModulationPanel, DepthTextReadsInFull)
 
             auto& slider = panel.matrixRows[0].depthSlider;
             slider.sendLookAndFeelChange(); // a value box made anew keeps the compact look
-            juce::Label* box = nullptr;
-
-            for (auto* child : slider.getChildren())
-                if (auto* label = dynamic_cast<juce::Label*> (child))
-                    box = label;
-
+            auto* box = findChild<juce::Label> (slider);
             ASSERT_NE (box, nullptr);
             EXPECT_EQ (box->getBounds().getWidth(), 46);
             EXPECT_EQ (box->getBounds().getHeight(), 17);
