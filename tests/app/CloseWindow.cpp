@@ -1,8 +1,9 @@
 // Asks a top-level X11 window to close the way a window manager would (WM_DELETE_WINDOW),
 // so the app under test goes through its normal quit path.
 // Usage: tovrani_close_window "<window name>" [timeout seconds] [--wait-only] [--pid-file FILE];
-// prints "ready" once the app may start, and exits 0 once the request is sent (with
-// --wait-only: once the window is on screen, without closing it). With --pid-file only a
+// prints "ready" once the app may start, and exits 0 once the window has gone after the
+// request, or the time is up (with --wait-only: once the window is on screen, without
+// closing it). With --pid-file only a
 // window of the process whose id the file holds (written once the app has started) counts,
 // so app tests that run at the same time on one display never touch each other's windows.
 #include <X11/Xlib.h>
@@ -171,8 +172,19 @@ int main (int argc, char** argv)
     event.xclient.format = 32;
     event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (display, window, False, NoEventMask, &event);
-    XFlush (display);
+
+    // Xlib in the app can take the request off the socket into its own queue while it waits
+    // for something else; with nothing more arriving, an idle app then never looks at it.
+    // A window manager's traffic would wake it: here the request is sent again, every half
+    // second, until the window is gone (or the time is up).
+    do
+    {
+        XSendEvent (display, window, False, NoEventMask, &event);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    } while (std::chrono::steady_clock::now() < deadline && XGetWindowAttributes (display, window, &attributes) != 0
+             && attributes.map_state == IsViewable);
+
     XCloseDisplay (display);
     return 0;
 }
